@@ -1,0 +1,11 @@
+#include "editions/catalogues.h"
+
+namespace galo {
+
+const Edition& englishEdition() {
+  static const Edition edition{Language::English, englishCommonTexts(), englishShellTexts(),
+                               englishEngineTexts(), englishChartTexts(), englishReportTexts()};
+  return edition;
+}
+
+}  // namespace galo

@@ -1,0 +1,11 @@
+#include "editions/catalogues.h"
+
+namespace galo {
+
+const Edition& spanishEdition() {
+  static const Edition edition{Language::Spanish, spanishCommonTexts(), spanishShellTexts(),
+                               spanishEngineTexts(), spanishChartTexts(), spanishReportTexts()};
+  return edition;
+}
+
+}  // namespace galo

@@ -1,0 +1,7 @@
+#include "editions/edition.h"
+
+namespace galo {
+
+const Edition& linkedEdition() { return spanishEdition(); }
+
+}  // namespace galo

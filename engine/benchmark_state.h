@@ -1,0 +1,44 @@
+#pragma once
+// Everything the program knows between one screen and the next: settings,
+// this machine's results, the built-in reference data, the label tables and
+// the state through which menu, engine, charts and report hand information
+// on. Created once by initBenchmarkState at start-up.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace galo {
+
+inline constexpr int kSlotCount = 21;  // slots 0-20; slot 0 is never used
+
+using SlotRow = std::array<double, kSlotCount>;
+
+struct BenchmarkState {
+  // Pen-command strings of the vector font, by character code (42-92 used).
+  std::array<std::string, 93> GlyphTable{};
+  int16_t machineCount = 0;
+  int16_t referenceMachine = 0;
+  // ReferenceTable[m][slot], m = 0 ... machineCount; row 0 and slot 0 hold 0.
+  std::vector<SlotRow> ReferenceTable;
+  // MachineNames[m], m = 1 ... machineCount (index 0 stays empty).
+  std::vector<std::string> MachineNames;
+  std::array<std::string, 11> TestNames{};  // 1-10
+  std::array<std::string, 3> ModeNames{};   // 1-2
+  SlotRow ResultTable{};                    // this machine, slots 0-20
+  std::string versionText;
+  double testSeconds = 0;
+  int16_t scoringMode = 0;  // 0 normal, 1 detailed, 2 scaled
+  std::string reportName;
+  int16_t runState = 0;  // 0 nothing measured, 1 CPU test done, 2 full battery done
+  int16_t modeOffset = 0;
+  double chartScale = 0;
+  double lastRate = 0;
+  std::string testLabel;
+  int16_t menuChoice = 0;
+  std::array<std::string, 11> MenuItems{};  // 0-10
+};
+
+void initBenchmarkState(BenchmarkState& state);
+
+}  // namespace galo

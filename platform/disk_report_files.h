@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/report_file.h"
+
+namespace galo {
+
+// Report files on disk, in a folder (the current one by default). A report
+// is written next to its final name and renamed over it when complete.
+class DiskReportFiles final : public ReportFiles {
+ public:
+  explicit DiskReportFiles(std::string folder = ".") : folder_(std::move(folder)) {}
+  ~DiskReportFiles() override;
+  void open(std::string_view name) override;
+  void print(std::string_view text, bool lineBreak) override;
+  void close() override;
+
+ private:
+  std::string folder_;
+  std::string finalPath_;
+  std::string temporaryPath_;
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+}  // namespace galo

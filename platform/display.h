@@ -1,0 +1,124 @@
+#pragma once
+// The emulated PC's video memory and every display service the program
+// calls. The video memory is the single truth: drawing services write into
+// it, presenters and tests only read it.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace galo {
+
+enum class ScreenMode : int16_t { TextMode, Gfx320x200x256, Gfx640x480x16 };
+enum class LineKind : int16_t { Line, Box, FilledBox };
+
+inline constexpr uint16_t kSolidPattern = 0xFFFF;
+
+// One cell of the 80 x 25 text screen: a code page 437 code and a PC
+// attribute (blink << 7 | background << 4 | foreground).
+struct TextCell {
+  uint8_t code = 32;
+  uint8_t attribute = 0x07;
+  bool operator==(const TextCell&) const = default;
+};
+
+class Display {
+ public:
+  static constexpr int kTextModeColumns = 80;
+  static constexpr int kTextModeRows = 25;
+
+  Display();
+
+  // ---- Services, as the program calls them. Rows and columns count from 1,
+  // pixels from (0, 0) at the top left. Everything is clipped at the edges.
+  void setScreenMode(ScreenMode mode);
+  void setTextWindow(int16_t top, int16_t bottom);
+  void locate(int16_t row, int16_t column);
+  void locate(int16_t row, int16_t column, bool cursorVisible);
+  void setColor(int16_t foreground);
+  void setColor(int16_t foreground, int16_t background);
+  // Text is code page 437, one byte a character.
+  void printText(std::string_view text, bool lineBreak);
+  // A printed number: its formatNumber text followed by one blank.
+  void printNumber(double value, bool lineBreak);
+  void clearScreen();
+  void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour,
+                uint16_t pattern = kSolidPattern, LineKind kind = LineKind::Line);
+  void drawCircle(int16_t cx, int16_t cy, double radius, int16_t colour);
+  void setPixel(int16_t x, int16_t y, int16_t colour);
+  void floodFill(int16_t x, int16_t y, int16_t colour);
+  // Throws PlatformFailure when the buffer is too small for the block.
+  void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint16_t> buffer);
+  void pasteBlock(int16_t x, int16_t y, std::span<const uint16_t> buffer);
+  void drawCommands(std::string_view commands);
+
+  // ---- What presenters and tests read.
+  ScreenMode mode() const { return mode_; }
+  bool isGraphics() const { return mode_ != ScreenMode::TextMode; }
+  int pixelWidth() const { return width_; }    // 0 in text mode
+  int pixelHeight() const { return height_; }  // 0 in text mode
+  int textRows() const { return textRows_; }       // 25, 25 or 30
+  int textColumns() const { return textColumns_; } // 80, 40 or 80
+  // Text-mode cells, 1-based.
+  const TextCell& cell(int row, int column) const {
+    return cells_[static_cast<size_t>((row - 1) * kTextModeColumns + (column - 1))];
+  }
+  std::span<const TextCell> cells() const { return cells_; }
+  // Graphics framebuffer, row-major, one palette index a pixel.
+  uint8_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y * width_ + x)]; }
+  std::span<const uint8_t> pixels() const { return {pixels_.data(), pixels_.size()}; }
+  int cursorRow() const { return cursorRow_; }
+  int cursorColumn() const { return cursorColumn_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  int16_t foreground() const { return foreground_; }
+  int16_t background() const { return background_; }
+  int windowTop() const { return windowTop_; }
+  int windowBottom() const { return windowBottom_; }
+  // Grows with every change a presenter must show, so that a presenter can
+  // skip a refresh when nothing changed.
+  uint64_t changeCount() const { return changeCount_; }
+  // False until the program first clears the screen or sets a mode. Until
+  // then text is written straight at the terminal's cursor, like a DOS
+  // program printing to the console before it takes the screen over.
+  bool ownsScreen() const { return ownsScreen_; }
+  // The text printed while the screen was not yet owned, in order, with
+  // "\n" for each line break; the caller takes it and it is cleared.
+  std::string takeTeletype();
+
+ private:
+  void putCharacter(uint8_t code);
+  void newLine();
+  void scrollWindowUp();
+  void clearTextRows(int top, int bottom);
+  void paintGlyphCell(int row, int column, uint8_t code);  // graphics modes
+  void scrollGraphicsWindowUp();                           // graphics modes
+  uint8_t textAttribute() const;
+
+  ScreenMode mode_ = ScreenMode::TextMode;
+  int width_ = 0;
+  int height_ = 0;
+  int textRows_ = kTextModeRows;
+  int textColumns_ = kTextModeColumns;
+  int cellWidth_ = 8;
+  int cellHeight_ = 16;
+  std::vector<TextCell> cells_;
+  std::vector<uint8_t> pixels_;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  bool cursorVisible_ = true;
+  bool wrapPending_ = false;
+  int windowTop_ = 1;
+  int windowBottom_ = kTextModeRows;
+  int16_t foreground_ = 7;
+  int16_t background_ = 0;
+  int penX_ = 0;
+  int penY_ = 0;
+  int16_t penColour_ = 15;
+  uint64_t changeCount_ = 0;
+  bool ownsScreen_ = false;
+  std::string teletype_;
+};
+
+}  // namespace galo

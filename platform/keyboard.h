@@ -1,0 +1,52 @@
+#pragma once
+// The PC's type-ahead buffer. Every key source (the terminal, a pipe or file
+// on stdin, the window) feeds the same buffer of 15 keys, like the PC's.
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace galo {
+
+class Clock;
+class Keyboard;
+
+// A key source hands its keys to the keyboard when polled. It must never
+// block.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // idleSeconds: how long the program has been polling an empty buffer
+  // (0 while keys are waiting); piped keys are typed only once it waits.
+  virtual void pump(Keyboard& keyboard, double idleSeconds) = 0;
+  // True once no key can ever come from this source again (a pipe that has
+  // ended). A window or a terminal never ends.
+  virtual bool ended() const = 0;
+};
+
+class Keyboard {
+ public:
+  static constexpr std::size_t kBufferSize = 15;
+
+  explicit Keyboard(Clock& clock) : clock_(clock) {}
+
+  void addSource(KeySource& source) { sources_.push_back(&source); }
+  void removeSource(KeySource& source);
+  // A key as pollKey returns it: one character, or NUL and the scan code.
+  // Returns false when the buffer is full and the key is dropped.
+  bool pushKey(std::string key);
+  bool empty() const { return buffer_.empty(); }
+
+  // Never waits: an empty text when no key is waiting, otherwise the oldest
+  // key. Polls the sources first. When every source has ended and the
+  // program keeps waiting, ends the program as if the user had left.
+  std::string pollKey();
+
+ private:
+  Clock& clock_;
+  std::vector<KeySource*> sources_;
+  std::deque<std::string> buffer_;
+  long long idleSinceNanoseconds_ = -1;  // start of the current empty stretch
+};
+
+}  // namespace galo

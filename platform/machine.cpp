@@ -1,0 +1,73 @@
+#include "platform/machine.h"
+
+#include "platform/platform_failure.h"
+
+namespace galo {
+
+namespace {
+// A presenter refreshes at most 60 times a second, so that showing the screen
+// stays a small, constant share of every timed test.
+constexpr int64_t kRefreshIntervalNanoseconds = 1'000'000'000 / 60;
+}  // namespace
+
+Machine::Machine(Clock& clock, Printer& printer, ReportFiles& reportFiles)
+    : keyboard(clock), clock_(clock), printer_(printer), reportFiles_(reportFiles) {}
+
+std::string Machine::commandTail() const {
+  std::string tail;
+  for (std::size_t i = 0; i < arguments_.size(); ++i) {
+    if (i > 0) tail.push_back(' ');
+    tail += arguments_[i];
+  }
+  const std::size_t end = tail.find_first_of(std::string_view("\r\0", 2));
+  if (end != std::string::npos) tail.erase(end);
+  const std::size_t start = tail.find_first_not_of(' ');
+  tail.erase(0, start == std::string::npos ? tail.size() : start);
+  for (char& c : tail) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return tail;
+}
+
+std::string Machine::pollKey() {
+  std::string key = keyboard.pollKey();
+  refreshIfDue(clock_.read().steadyNanoseconds);
+  return key;
+}
+
+float Machine::secondsSinceMidnight() {
+  const ClockReading reading = clock_.read();
+  refreshIfDue(reading.steadyNanoseconds);
+  return reading.secondsSinceMidnight;
+}
+
+void Machine::refreshIfDue(int64_t steadyNanoseconds) {
+  if (presenter_ == nullptr) return;
+  const bool modeChanged = display.mode() != lastMode_;
+  const int64_t sinceLast = steadyNanoseconds - lastRefreshNanoseconds_;
+  if (!modeChanged && sinceLast >= 0 && sinceLast < kRefreshIntervalNanoseconds) return;
+  lastRefreshNanoseconds_ = steadyNanoseconds;
+  if (!modeChanged && display.changeCount() == lastChangeCount_) return;
+  lastMode_ = display.mode();
+  lastChangeCount_ = display.changeCount();
+  presenter_->refresh(display);
+}
+
+void Machine::finishPresenter() {
+  if (presenter_ != nullptr) presenter_->finish(display);
+}
+
+void Machine::exitProgram(int status) { throw ProgramExit{status}; }
+
+void RecordingPrinter::print(std::string_view text, bool lineBreak) {
+  pending.append(text);
+  if (lineBreak) pending.push_back('\n');
+}
+
+void RecordingPrinter::submitJob() {
+  if (pending.empty()) return;
+  jobs.push_back(pending);
+  pending.clear();
+}
+
+}  // namespace galo

@@ -1,0 +1,81 @@
+#pragma once
+// The emulated PC as the program sees it: the display, the keyboard, the
+// clock, random numbers, the printer, the report file and the exit. The
+// outside sources (clock, keys, printer, file system) reach it as small
+// interfaces, so that a test builds exactly the world it needs.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/presenter.h"
+#include "platform/printer.h"
+#include "platform/random.h"
+#include "platform/report_file.h"
+
+namespace galo {
+
+class Machine {
+ public:
+  Machine(Clock& clock, Printer& printer, ReportFiles& reportFiles);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Display display;
+  Keyboard keyboard;
+  Random random;
+
+  // The presenter that shows the display; none (nullptr) shows nothing.
+  void setPresenter(Presenter* presenter) { presenter_ = presenter; }
+  Presenter* presenter() const { return presenter_; }
+  // The program's arguments as the operating system handed them over.
+  void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+
+  // ---- Services of the PC, as the program calls them.
+  // The text typed after the program name: the arguments joined by single
+  // blanks, leading blanks removed, a-z upper-cased, cut before a carriage
+  // return or NUL; trailing blanks stay.
+  std::string commandTail() const;
+  std::string pollKey();
+  float secondsSinceMidnight();
+  void randomize(double seed) { random.randomize(seed); }
+  float rnd() { return random.rnd(); }
+  void printerPrint(std::string_view text, bool lineBreak) { printer_.print(text, lineBreak); }
+  void submitPrinterJob() { printer_.submitJob(); }
+  void openReportFile(std::string_view name) { reportFiles_.open(name); }
+  void filePrint(std::string_view text, bool lineBreak) { reportFiles_.print(text, lineBreak); }
+  void closeReportFile() { reportFiles_.close(); }
+  // Ends the program with the screen as it is (throws ProgramExit, which the
+  // entry catches to finish the presenters and restore the terminal).
+  [[noreturn]] void exitProgram(int status = 0);
+
+  Clock& clock() { return clock_; }
+  // Shows the display now if a refresh is due (1/60 s since the last one,
+  // or the mode changed). Called from key polls and clock reads only.
+  void refreshIfDue(int64_t steadyNanoseconds);
+  // Shows the final screen; called once as the program ends.
+  void finishPresenter();
+
+ private:
+  Clock& clock_;
+  Printer& printer_;
+  ReportFiles& reportFiles_;
+  Presenter* presenter_ = nullptr;
+  std::vector<std::string> arguments_;
+  int64_t lastRefreshNanoseconds_ = 0;
+  uint64_t lastChangeCount_ = ~uint64_t{0};
+  ScreenMode lastMode_ = ScreenMode::TextMode;
+};
+
+// A printer that keeps what it is given, for tests and fuzzing.
+class RecordingPrinter final : public Printer {
+ public:
+  void print(std::string_view text, bool lineBreak) override;
+  void submitJob() override;
+  std::string pending;               // the job being collected
+  std::vector<std::string> jobs;     // submitted jobs, CP437 with "\n" line ends
+};
+
+}  // namespace galo

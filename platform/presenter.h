@@ -1,0 +1,28 @@
+#pragma once
+// A presenter shows the video memory to a person: the terminal, the SDL2
+// window, or nothing. It only reads the display.
+namespace galo {
+
+class Display;
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Shows the current screen; called from key polls and clock reads at most
+  // 60 times a second, and at every mode change. Must never block.
+  virtual void refresh(const Display& display) = 0;
+  // The program is ending: show the final screen and give the terminal back
+  // (the screen stays as the program left it).
+  virtual void finish(const Display& display) = 0;
+};
+
+// Shows nothing while the program runs; at the end it writes the text
+// screen's rows, from the first to the last that holds anything, to stdout
+// as plain UTF-8 lines without their trailing blanks.
+class NullPresenter final : public Presenter {
+ public:
+  void refresh(const Display&) override {}
+  void finish(const Display& display) override;
+};
+
+}  // namespace galo

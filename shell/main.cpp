@@ -1,0 +1,12 @@
+#include "editions/edition.h"
+#include "engine/session.h"
+#include "platform/host.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  return galo::runHosted(argc, argv, [](galo::Machine& pc) {
+    galo::BenchmarkState state;
+    galo::Session session{pc, state, galo::linkedEdition()};
+    galo::runProgram(session);
+  });
+}
