@@ -1,0 +1,8 @@
+// Placeholder until the charts land.
+#include "charts/test_chart.h"
+
+namespace galo {
+
+void showTestChart(Session&) {}
+
+}  // namespace galo
