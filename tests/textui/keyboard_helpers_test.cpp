@@ -9,18 +9,26 @@ namespace {
 
 using testing::TextWorld;
 
-TEST(FlushKeyboard, DiscardsEveryWaitingKeyInThirtyOneReads) {
+// Counts the polls of the keyboard; types nothing and never ends.
+struct PollCounter final : KeySource {
+  int polls = 0;
+  void pump(Keyboard&, double) override { ++polls; }
+  bool ended() const override { return false; }
+};
+
+TEST(FlushKeyboard, AlwaysReadsThirtyOneTimes) {
   TextWorld world;
+  PollCounter counter;
+  world.pc.keyboard.addSource(counter);
   for (int i = 0; i < 15; ++i) world.pc.keyboard.pushKey("a");
-  world.clock.resetReads();
   flushKeyboard(world.pc);
   EXPECT_TRUE(world.pc.keyboard.empty());
-  const int64_t readsAfterFull = world.clock.reads();
+  EXPECT_EQ(counter.polls, 31);
 
   // An empty buffer still gets all its reads: the flush never stops early.
-  world.clock.resetReads();
+  counter.polls = 0;
   flushKeyboard(world.pc);
-  EXPECT_EQ(world.clock.reads(), readsAfterFull);
+  EXPECT_EQ(counter.polls, 31);
 }
 
 TEST(WaitForKey, OnlyAKeyArrivingAfterTheFlushEndsTheWait) {
