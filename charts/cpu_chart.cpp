@@ -40,15 +40,8 @@ void drawMachineList(Session& session) {
   int16_t baseline = 0;
   for (int16_t m = 1; m <= state.machineCount; ++m) {
     entryPosition(m, x, baseline);
-    const std::string& name = state.MachineNames[static_cast<std::size_t>(m)];
-    const std::string shortName = name.substr(0, name.find(','));
-    const std::string value =
-        formatNumberTrimmed(state.ReferenceTable[static_cast<std::size_t>(m)][10]);
-    // "+" shows as a dot: a leader that makes every entry 15 characters.
-    const auto used = shortName.size() + value.size();
-    const std::string leader(used < 15 ? 15 - used : 0, '+');
     text(session, i16(x + 5), baseline, kWhite, kNoBackground, formatNumberTrimmed(m));
-    text(session, i16(x + 25), baseline, kLightGrey, kNoBackground, shortName + leader + value);
+    text(session, i16(x + 25), baseline, kLightGrey, kNoBackground, machineListEntry(state, m));
   }
   entryPosition(state.machineCount + 1, x, baseline);
   text(session, i16(x + 5), baseline, kWhite, kNoBackground, texts.thisMachineEntry);
@@ -69,6 +62,15 @@ void drawAxes(Display& display) {
 }
 
 }  // namespace
+
+std::string machineListEntry(const BenchmarkState& state, int16_t m) {
+  const std::string& name = state.MachineNames[static_cast<std::size_t>(m)];
+  const std::string shortName = name.substr(0, name.find(','));
+  const std::string value =
+      formatNumberTrimmed(state.ReferenceTable[static_cast<std::size_t>(m)][10]);
+  const std::size_t used = shortName.size() + value.size();
+  return shortName + std::string(used < 15 ? 15 - used : 0, '+') + value;
+}
 
 void drawCpuBar(Session& session, int16_t x, int16_t axisX, std::string label, double scale,
                 double value, bool isThisMachine) {

@@ -16,4 +16,9 @@ void showCpuChart(Session& session);
 void drawCpuBar(Session& session, int16_t x, int16_t axisX, std::string label, double scale,
                 double value, bool isThisMachine);
 
+// Machine m's entry in the list under the chart: its short name, leader
+// dots ("+", which the font draws as a dot) and its CPU value, 15
+// characters in all.
+std::string machineListEntry(const BenchmarkState& state, int16_t m);
+
 }  // namespace galo
