@@ -19,7 +19,9 @@ using charttest::topmost;
 constexpr int kBlue = 1, kRed = 4, kMagenta = 5, kLightGrey = 7, kDarkGrey = 8, kLightRed = 12,
               kYellow = 14, kWhite = 15;
 
-int barX(int m) { return 25 + 51 * m; }
+int barX(int m) {
+  return 25 + 51 * m;
+}
 
 // Opens the CPU chart with this machine's result and leaves it with Esc.
 void showWithResult(RecordingWorld& w, double result) {
@@ -88,7 +90,7 @@ TEST(CpuChart, AxesAndFrame) {
   EXPECT_EQ(d.pixel(600, 420), kBlue);
   EXPECT_EQ(d.pixel(16, 429), kRed);
   EXPECT_EQ(leftmost(d, kWhite, 422, 428, 100), 455) << "the key help ends at x = 622";
-  EXPECT_LE(rightmost(d, kWhite, 422, 428).value_or(999), 622);
+  EXPECT_EQ(rightmost(d, kWhite, 422, 428, 300, 626), 621);
 }
 
 TEST(CpuChart, SpanishEditionPlacesItsOwnTexts) {

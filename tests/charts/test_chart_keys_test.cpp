@@ -52,7 +52,14 @@ TEST(TestChartKeys, ScaleModeAndMachineSteps) {
       {"M twice from 3", 300.5, 50, 3, {"M", "M"}, kFresh, 0, 5},
       {"lower-case m and n", 300.5, 50, 8, {"m", "m", "n"}, kFresh, 0, 1},
       {"M discards an earlier +", 300.5, 50, 3, {"+", "M", "N"}, 300, 0, 3},
-      {"other keys do nothing", 300.5, 700.2, 3, {"-", "x", "Q", "\r", " ", up, "/", "0"}, 320, 0, 3},
+      {"other keys do nothing",
+       300.5,
+       700.2,
+       3,
+       {"-", "x", "Q", "\r", " ", up, "/", "0"},
+       320,
+       0,
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

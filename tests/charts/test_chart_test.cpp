@@ -43,10 +43,10 @@ TEST(DrawBarPair, BarLengthsAndLabelsFollowTheScale) {
   const BarPlace full{591, 590, 595};  // L = 579
   const Case cases[] = {
       {100, 100, full, full},
-      {95, 100, full, {568, 567, 572}},     // L = 556.25
-      {0, 100, full, {14, 13, 18}},         // L = 2, the shortest bar
+      {95, 100, full, {568, 567, 572}},              // L = 556.25
+      {0, 100, full, {14, 13, 18}},                  // L = 2, the shortest bar
       {100, 200, {284, 282, 288}, {284, 282, 288}},  // L = 271.5: halves go to even
-      {250.7, 250, {222, 221, 226}, full},  // cut so that the label ends the field
+      {250.7, 250, {222, 221, 226}, full},           // cut so that the label ends the field
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.percent << " % at scale " << c.scale);
@@ -61,7 +61,8 @@ TEST(DrawBarPair, BarLengthsAndLabelsFollowTheScale) {
     drawBarPair(w.world.session, 147, label, 4, reference * c.percent / 100, false);
     expectBar(d, 147, 1, 9, c.reference);
     expectBar(d, 159, 4, 12, c.thisMachine);
-    EXPECT_LE(rightmost(d, 0, 147, 169).value_or(0), 626) << "no label reaches past x = 626";
+    EXPECT_LE(rightmost(d, 0, 147, 169, 12, 627).value_or(0), 626)
+        << "no label reaches past x = 626";
     // The name in white on a blue box above the field, left in capitals.
     EXPECT_EQ(label, "DRAW BLOCKS");
     EXPECT_EQ(d.pixel(12, 145), 1);
@@ -77,8 +78,8 @@ TEST(DrawBarPair, NormalScoringShowsTheTenPercentBandAsEqual) {
     int labelX;
   };
   const Case cases[] = {
-      {95, 0, 595},  {105, 0, 595}, {95, 1, 572},  {95, 2, 572},
-      {90, 0, 542},  {110, 0, 595},  // exactly 10 away: unchanged (110 is cut at the end)
+      {95, 0, 595},    {105, 0, 595}, {95, 1, 572}, {95, 2, 572},
+      {90, 0, 542},    {110, 0, 595},  // exactly 10 away: unchanged (110 is cut at the end)
       {150.9, 1, 595},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "support/test_machine.h"
@@ -43,16 +44,17 @@ TEST_F(VectorFontTest, DrawsDigitsAndThePercentSignFromTheBaseline) {
   drawVectorText(machine.session, 40, 30, 15, kNoBackground, text);
   // Rows 24-30: the glyphs stand on the baseline and reach 6 pixels above;
   // "." draws a percent sign in the fourth cell, at x = 64.
-  EXPECT_EQ(picture(40, 24, 32, 7), (Picture{
-                                        "...#.....#####...#####..#.....#.",
-                                        "..##....#....##.#....##.#....#..",
-                                        ".#.#....#...#.#.#...#.#.....#...",
-                                        "...#....#..#..#.#..#..#....#....",
-                                        "...#....#.#...#.#.#...#...#.....",
-                                        "...#....##....#.##....#..#....#.",
-                                        "#######..#####...#####..#.....#.",
-                                    }));
-  EXPECT_EQ(countNonBlack(), 84) << "nothing is drawn outside the cells";
+  const Picture expected{
+      "...#.....#####...#####..#.....#.", "..##....#....##.#....##.#....#..",
+      ".#.#....#...#.#.#...#.#.....#...", "...#....#..#..#.#..#..#....#....",
+      "...#....#.#...#.#.#...#...#.....", "...#....##....#.##....#..#....#.",
+      "#######..#####...#####..#.....#.",
+  };
+  EXPECT_EQ(picture(40, 24, 32, 7), expected);
+  int strokes = 0;
+  for (const std::string& row : expected)
+    strokes += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+  EXPECT_EQ(countNonBlack(), strokes) << "nothing is drawn outside the cells";
   EXPECT_EQ(text, "100.");
 }
 
@@ -92,7 +94,10 @@ TEST_F(VectorFontTest, CharactersWithoutAGlyphKeepTheirCell) {
   std::string spaced = "A A";
   drawVectorText(machine.session, 10, 20, 15, kNoBackground, spaced);
   const Picture expected = picture(0, 10, 40, 12);
-  for (std::string gap : {"A;A", "A@A", "A[A", "A\\A", "A%A", "A(A", "A\xA0""A", "A~A"}) {
+  for (std::string gap : {"A;A", "A@A", "A[A", "A\\A", "A%A", "A(A",
+                          "A\xA0"
+                          "A",
+                          "A~A"}) {
     SetUp();
     drawVectorText(machine.session, 10, 20, 15, kNoBackground, gap);
     EXPECT_EQ(picture(0, 10, 40, 12), expected) << gap;
