@@ -19,10 +19,10 @@ struct CommonTexts {
 
 // Program shell: help, goodbye, main menu, about window.
 struct ShellTexts {
-  std::string helpCommands;    // help line 6
-  std::string helpLines[5];    // help lines 7-11, 40 characters each
-  std::string goodbyeThanks;   // "Thanks for using GALO " (no line break)
-  std::string goodbyeSeeYou;   // "See you next test...."
+  std::string helpCommands;   // help line 6
+  std::string helpLines[5];   // help lines 7-11, 40 characters each
+  std::string goodbyeThanks;  // "Thanks for using GALO " (no line break)
+  std::string goodbyeSeeYou;  // "See you next test...."
 };
 
 // Text-mode window kit: no texts of its own.
@@ -30,11 +30,47 @@ struct ShellTexts {
 // Benchmark engine: detail screen, text verdict, test texts.
 struct EngineTexts {};
 
-// Graphic result screens.
-struct ChartTexts {};
+// Graphic result screens. Every text goes through the stroke font, which
+// shows letters in capitals and draws "/" as a plus sign, "," as a slash.
+struct ChartTexts {
+  // Both charts: the product's short and spelled-out names and the maker's
+  // notice, 73 characters in capitals.
+  std::string banner;
+  // Test chart: the key panel.
+  std::string keysTitle;    // "Keys:"
+  std::string keyLines[4];  // the four lines under the title, the first one shifted by blanks
+  // Test chart: the configuration panel.
+  std::string configurationTitle;  // "Configuration"
+  std::string modeLabel;           // "video mode:"
+  std::string referenceLabel;      // "reference:"
+  // CPU chart.
+  std::string machinesTitle;     // "Machines:"
+  std::string cpuKeyHelp;        // "Esc: exits , P: print", right-aligned to x = 622
+  std::string thisMachineEntry;  // "you:", before this machine's value in the list
+  std::string thisMachineBar;    // "you", under this machine's bar
+  // How far right of its column this machine's value stands in the list.
+  int16_t thisMachineValueOffset = 0;
+};
 
-// Results report.
-struct ReportTexts {};
+// Results report. Labels keep their trailing blanks; the few that differ by
+// report kind in the original come in pairs.
+struct ReportTexts {
+  std::string titleSuffix;          // kinds 0, 2 and 3
+  std::string fullFileTitleSuffix;  // kind 1
+  int16_t ruleLength = 0;           // characters 196 under the title
+  std::string modeLabel;
+  std::string referenceLabelPrinter;  // kind 0
+  std::string referenceLabelFile;     // kind 1
+  std::string detailHeading;
+  std::string detailReferenceLabel;
+  std::string detailModeLabel;
+  std::string detailClosingPrinter;  // the line that ends the detail section
+  std::string detailClosingFile;
+  std::string verdictHeadPrinter;  // kind 2
+  std::string verdictHeadFile;     // kind 3
+  std::string comparisonWord;      // between the percentage and the machine
+  std::string barPairHeading;      // "Test: "
+};
 
 struct Edition {
   Language language = Language::English;
