@@ -340,7 +340,8 @@ TEST(TerminalPresenterPicture, The256ColourPaletteIsShownByItsColours) {
   exact.refresh(display);
   nearest.refresh(display);
   EXPECT_EQ(trueColour.model.at(5, 5).foreground, rgbOf(defaultVgaPalette()[40]));
-  EXPECT_EQ(ansi.model.at(5, 5).foreground, 1 + 8);  // light red is nearest
+  // FF0000 lies nearer to red (AA0000) than to light red (FF5555).
+  EXPECT_EQ(ansi.model.at(5, 5).foreground, 1);
 }
 
 TEST(TerminalPresenterModes, SwitchingModesRedrawsFromAClearTerminal) {
