@@ -23,6 +23,21 @@ struct ShellTexts {
   std::string helpLines[5];   // help lines 7-11, 40 characters each
   std::string goodbyeThanks;  // "Thanks for using GALO " (no line break)
   std::string goodbyeSeeYou;  // "See you next test...."
+
+  // Main menu.
+  std::string menuNotice;    // the maker's notice in the title bar, 31 characters
+  std::string menuTitle;     // 28 characters; the menu adds a blank at each end
+  std::string menuItems[5];  // slots 1-5: full test, CPU only, blank, about, exit
+
+  // About window.
+  std::string aboutTitle;          // on the window's top border
+  std::string aboutProduct;        // "GALO - Galopmeter"
+  std::string aboutNotice;         // the maker's notice, 30 characters
+  std::string aboutRights;         // rights reserved: 29 (Spanish) / 20 (English) characters
+  std::string aboutCreditCode;     // label, dots, name: 30 characters
+  std::string aboutCreditTesting;  // label, dots, name: 30 characters
+  std::string aboutPrompt;         // the press-a-key line
+  int16_t aboutPromptColumn = 0;   // where it starts, so that it is centred in the window
 };
 
 // Text-mode window kit: no texts of its own.

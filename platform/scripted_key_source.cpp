@@ -4,6 +4,7 @@ namespace galo {
 
 void ScriptedKeySource::pump(Keyboard& keyboard, double idleSeconds) {
   if (keys_.empty() || idleSeconds < Keyboard::kTypingIdleSeconds) return;
+  if (beforeEachKey_) beforeEachKey_(keys_.front());
   keyboard.pushKey(std::move(keys_.front()));
   keys_.pop_front();
 }

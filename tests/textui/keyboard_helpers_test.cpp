@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "text_world.h"
+#include "support/test_machine.h"
 
 namespace galo {
 namespace {
 
-using testing::TextWorld;
+// The delays are checked against a clock that moves a tenth of a
+// millisecond a read.
+struct TextWorld : testing::TestMachine {
+  TextWorld() { clock.setStep(0.0001); }
+};
 
 // Counts the polls of the keyboard; types nothing and never ends.
 struct PollCounter final : KeySource {
