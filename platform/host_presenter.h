@@ -4,6 +4,8 @@
 // opened, else nowhere; the graphics modes in the window when a display
 // can be opened, else as a reduced picture in the terminal when stdout is
 // one, else nowhere.
+#include <cstdint>
+
 #include "platform/presenter.h"
 
 namespace galo {

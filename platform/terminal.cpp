@@ -91,7 +91,8 @@ void restoreNow(bool leaveCursor) {
     state.rawActive = 0;
   }
   if (state.outputTouched != 0 && state.outputIsTerminal) {
-    std::array<char, kResetColoursBytes.size() + kLeavingCapacity + kShowCursorBytes.size()> bytes{};
+    std::array<char, kResetColoursBytes.size() + kLeavingCapacity + kShowCursorBytes.size()>
+        bytes{};
     std::size_t length = 0;
     auto append = [&](const char* data, std::size_t size) {
       std::memcpy(bytes.data() + length, data, size);
@@ -100,7 +101,8 @@ void restoreNow(bool leaveCursor) {
     append(kResetColoursBytes.data(), kResetColoursBytes.size());
     if (leaveCursor) {
       const int index = state.leavingIndex;
-      const auto size = static_cast<std::size_t>(state.leavingLength[static_cast<std::size_t>(index)]);
+      const auto size =
+          static_cast<std::size_t>(state.leavingLength[static_cast<std::size_t>(index)]);
       append(state.leaving[static_cast<std::size_t>(index)].data(), size);
     }
     append(kShowCursorBytes.data(), kShowCursorBytes.size());
@@ -113,7 +115,9 @@ void enterRawNow() {
   if (::tcsetattr(state.inputFd, TCSANOW, &state.raw) == 0) state.rawActive = 1;
 }
 
-bool inForeground() { return ::tcgetpgrp(state.inputFd) == ::getpgrp(); }
+bool inForeground() {
+  return ::tcgetpgrp(state.inputFd) == ::getpgrp();
+}
 
 void setHandler(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
@@ -185,13 +189,17 @@ void onContinue(int) {
   errno = savedErrno;
 }
 
-void onResize(int) { state.redraw = 1; }
+void onResize(int) {
+  state.redraw = 1;
+}
 
 void restoreAtExit() {
   if (state.installed != 0) restoreNow(true);
 }
 
-int flagsOf(int fd) { return ::fcntl(fd, F_GETFL); }
+int flagsOf(int fd) {
+  return ::fcntl(fd, F_GETFL);
+}
 
 }  // namespace
 
@@ -302,9 +310,13 @@ TerminalSize Terminal::size() {
   return {};
 }
 
-bool Terminal::redrawRequested() const { return state.redraw != 0; }
+bool Terminal::redrawRequested() const {
+  return state.redraw != 0;
+}
 
-void Terminal::clearRedrawRequest() { state.redraw = 0; }
+void Terminal::clearRedrawRequest() {
+  state.redraw = 0;
+}
 
 void Terminal::setLeavingBytes(std::string_view bytes) {
   const int next = 1 - state.leavingIndex;

@@ -33,7 +33,9 @@ const std::array<std::string, 256>& glyphs() {
   return table;
 }
 
-void appendNumber(std::string& out, int value) { out += std::to_string(value); }
+void appendNumber(std::string& out, int value) {
+  out += std::to_string(value);
+}
 
 void appendCursorMove(std::string& out, int row, int column) {
   out += "\x1b[";
@@ -302,7 +304,8 @@ void TerminalPresenter::drawGrid(const Display& display, std::string& out) {
   const std::span<const TextCell> cells = display.cells();
   for (int row = 1; row <= Display::kTextModeRows; ++row) {
     for (int column = 1; column <= Display::kTextModeColumns; ++column) {
-      const auto index = static_cast<std::size_t>((row - 1) * Display::kTextModeColumns + column - 1);
+      const auto index =
+          static_cast<std::size_t>((row - 1) * Display::kTextModeColumns + column - 1);
       const TextCell& cell = cells[index];
       const uint32_t key = cell.code | static_cast<uint32_t>(cell.attribute) << 8;
       if (shownCells_[index] == key) continue;

@@ -25,7 +25,8 @@ WindowLayout layoutPicture(int windowWidth, int windowHeight, int sourceWidth, i
 }
 
 void initialWindowSize(int desktopWidth, int desktopHeight, int& width, int& height) {
-  const int scale = std::max(1, std::min(desktopWidth * 9 / 10 / 640, desktopHeight * 9 / 10 / 480));
+  const int scale =
+      std::max(1, std::min(desktopWidth * 9 / 10 / 640, desktopHeight * 9 / 10 / 480));
   width = 640 * scale;
   height = 480 * scale;
 }

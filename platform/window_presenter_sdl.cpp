@@ -116,7 +116,9 @@ std::string pcKeyOf(SDL_Keycode keycode, uint16_t modifiers) {
 
 }  // namespace
 
-WindowPresenter::~WindowPresenter() { close(); }
+WindowPresenter::~WindowPresenter() {
+  close();
+}
 
 bool WindowPresenter::displayNamed() {
   const char* x11 = std::getenv("DISPLAY");
@@ -160,7 +162,8 @@ void WindowPresenter::open() {
   }
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (window_ == nullptr) throw PlatformFailure(std::string("cannot open a window: ") + SDL_GetError());
+  if (window_ == nullptr)
+    throw PlatformFailure(std::string("cannot open a window: ") + SDL_GetError());
   // No SDL_RENDERER_PRESENTVSYNC: presenting must not block.
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -201,7 +204,9 @@ void WindowPresenter::refresh(const Display& display) {
   pumpEvents();
 }
 
-void WindowPresenter::finish(const Display&) { close(); }
+void WindowPresenter::finish(const Display&) {
+  close();
+}
 
 void WindowPresenter::hide() {
   if (window_ != nullptr && shown_) SDL_HideWindow(window_);
@@ -253,8 +258,8 @@ void WindowPresenter::renderText(const Display& display) {
       const uint32_t foreground = argb(pcColours()[cell.attribute & 15]);
       const uint32_t background = argb(pcColours()[(cell.attribute >> 4) & 7]);
       const auto& glyph = kGlyphs8x16[cell.code];
-      const bool cursorHere = display.cursorVisible() && display.cursorRow() == row &&
-                              display.cursorColumn() == column;
+      const bool cursorHere =
+          display.cursorVisible() && display.cursorRow() == row && display.cursorColumn() == column;
       for (int y = 0; y < kTextCellHeight; ++y) {
         uint8_t bits = glyph[static_cast<std::size_t>(y)];
         if (cursorHere && y >= kTextCellHeight - 2) bits = 0xFF;
@@ -273,7 +278,8 @@ void WindowPresenter::present() {
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const WindowLayout layout = layoutPicture(outputWidth, outputHeight, textureWidth_, textureHeight_);
+  const WindowLayout layout =
+      layoutPicture(outputWidth, outputHeight, textureWidth_, textureHeight_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect target{layout.x, layout.y, layout.width(), layout.height()};

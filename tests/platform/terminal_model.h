@@ -78,15 +78,17 @@ class TerminalModel {
   int clears() const { return clears_; }
 
  private:
-  void clear() {
-    cells_.assign(static_cast<std::size_t>(columns_ * rows_), ModelCell{});
-  }
+  void clear() { cells_.assign(static_cast<std::size_t>(columns_ * rows_), ModelCell{}); }
 
   static char32_t decode(std::string_view bytes, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(bytes[i++]);
     int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
-    while (extra-- > 0 && i < bytes.size()) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i++]) & 0x3F);
+    char32_t cp = extra == 0   ? lead
+                  : extra == 1 ? (lead & 0x1F)
+                  : extra == 2 ? (lead & 0x0F)
+                               : (lead & 0x07);
+    while (extra-- > 0 && i < bytes.size())
+      cp = (cp << 6) | (static_cast<unsigned char>(bytes[i++]) & 0x3F);
     return cp;
   }
 

@@ -22,7 +22,9 @@ std::vector<std::string> modelRows(const ModelPort& port, int rows) {
   return out;
 }
 
-int rgbOf(const Rgb& rgb) { return 0x1000000 | rgb.r << 16 | rgb.g << 8 | rgb.b; }
+int rgbOf(const Rgb& rgb) {
+  return 0x1000000 | rgb.r << 16 | rgb.g << 8 | rgb.b;
+}
 
 TEST(TerminalPresenterTeletype, TextBeforeTheFirstClearIsWrittenAtTheCursor) {
   ModelPort port;
@@ -185,8 +187,7 @@ TEST(TerminalPresenterGrid, FinishLeavesTheScreenAndPutsTheCursorBelowIt) {
     EXPECT_TRUE(port.model.cursorVisible()) << c.lastRow;
     EXPECT_EQ(port.model.scrolls(), c.expectedScrolls) << c.lastRow;
     if (c.lastRow > 0) {
-      EXPECT_EQ(port.model.trimmedRow(c.lastRow - c.expectedScrolls),
-                std::string(69, ' ') + "end");
+      EXPECT_EQ(port.model.trimmedRow(c.lastRow - c.expectedScrolls), std::string(69, ' ') + "end");
     }
     // Colours are the terminal's own again.
     EXPECT_TRUE(port.lastWrite().find("\x1b[0m") != std::string::npos);
@@ -279,8 +280,8 @@ TEST(PictureGeometryTest, FitsTheTerminalAtFourToThree) {
     PictureGeometry expected;
   };
   const Case cases[] = {
-      {{80, 25}, 640, {66, 50}},    // limited by the height
-      {{200, 100}, 640, {200, 150}},  // limited by the width
+      {{80, 25}, 640, {66, 50}},       // limited by the height
+      {{200, 100}, 640, {200, 150}},   // limited by the width
       {{1000, 400}, 320, {320, 240}},  // never more cells than pixels
       {{10, 0}, 640, {0, 0}},
   };
