@@ -102,7 +102,10 @@ class Display {
   // before it writes, so nothing outside the framebuffer is ever touched.
   uint8_t modeColour(int value) const;       // low 8 bits, 15 at most in 16 colours
   uint8_t drawColour(int16_t colour) const;  // the same, with -1 as the foreground
-  void plotClipped(int x, int y, uint8_t colour);
+  void plotClipped(int x, int y, uint8_t colour) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(y * width_ + x)] = colour;
+  }
   void fillSpan(int y, int x1, int x2, uint8_t colour);  // x1 <= x2
   void fillRect(int x1, int y1, int x2, int y2, uint8_t colour);
   void strokeLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern);
