@@ -62,7 +62,7 @@ void applyToken(Session& session, std::string_view token, ParseState& parse) {
 
 }  // namespace
 
-void parseCommandLine(Session& session, std::string_view tail) {
+bool applyCommandLine(Session& session, std::string_view tail) {
   ParseState parse;
   std::string token;
   // Only the blank separates tokens; two blanks in a row give an empty
@@ -76,7 +76,13 @@ void parseCommandLine(Session& session, std::string_view tail) {
     }
   }
   applyToken(session, token, parse);
-  if (parse.verdictRequested) showTextVerdict(session);
+  return parse.verdictRequested;
+}
+
+void parseCommandLine(Session& session, std::string_view tail) {
+  // The verdict runs only after every token has been read, so /T /3
+  // compares with machine 3.
+  if (applyCommandLine(session, tail)) showTextVerdict(session);
 }
 
 void showHelpAndExit(Session& session) {
