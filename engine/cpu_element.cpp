@@ -50,8 +50,8 @@ void cpuElement() {
     y = std::sin(opaque(x)) * std::cos(opaque(x)) * std::atan(opaque(x)) * std::sqrt(opaque(x)) *
         std::log(opaque(x));
     keep(y);
-    y = std::sin(opaque(x)) / (std::cos(opaque(x)) * std::atan(opaque(x)) * std::sqrt(opaque(x)) *
-                               std::log(opaque(x)));
+    y = std::sin(opaque(x)) /
+        (std::cos(opaque(x)) * std::atan(opaque(x)) * std::sqrt(opaque(x)) * std::log(opaque(x)));
     keep(y);
     y = std::sin(opaque(x)) - std::cos(opaque(x)) - std::atan(opaque(x)) - std::sqrt(opaque(x)) -
         std::log(opaque(x));

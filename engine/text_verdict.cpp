@@ -26,8 +26,8 @@ void drawTextBar(Display& display, double value, double top, int16_t colour, uin
   double blocks = value * kLineColumns / top - static_cast<double>(label.size());
   if (blocks < 1) blocks = 1;
   display.setColor(colour);
-  display.printText(std::string(static_cast<size_t>(roundHalfEven(blocks)), static_cast<char>(character)),
-                    false);
+  display.printText(
+      std::string(static_cast<size_t>(roundHalfEven(blocks)), static_cast<char>(character)), false);
   display.setColor(7);
   display.printText(label, true);
 }
