@@ -19,10 +19,25 @@ struct CommonTexts {
 
 // Program shell: help, goodbye, main menu, about window.
 struct ShellTexts {
-  std::string helpCommands;    // help line 6
-  std::string helpLines[5];    // help lines 7-11, 40 characters each
-  std::string goodbyeThanks;   // "Thanks for using GALO " (no line break)
-  std::string goodbyeSeeYou;   // "See you next test...."
+  std::string helpCommands;   // help line 6
+  std::string helpLines[5];   // help lines 7-11, 40 characters each
+  std::string goodbyeThanks;  // "Thanks for using GALO " (no line break)
+  std::string goodbyeSeeYou;  // "See you next test...."
+
+  // Main menu.
+  std::string menuNotice;    // the maker's notice in the title bar, 31 characters
+  std::string menuTitle;     // 28 characters; the menu adds a blank at each end
+  std::string menuItems[5];  // slots 1-5: full test, CPU only, blank, about, exit
+
+  // About window.
+  std::string aboutTitle;          // on the window's top border
+  std::string aboutProduct;        // "GALO - Galopmeter"
+  std::string aboutNotice;         // the maker's notice, 30 characters
+  std::string aboutRights;         // rights reserved: 29 (Spanish) / 20 (English) characters
+  std::string aboutCreditCode;     // label, dots, name: 30 characters
+  std::string aboutCreditTesting;  // label, dots, name: 30 characters
+  std::string aboutPrompt;         // the press-a-key line
+  int16_t aboutPromptColumn = 0;   // where it starts, so that it is centred in the window
 };
 
 // Text-mode window kit: no texts of its own.
@@ -52,11 +67,47 @@ struct EngineTexts {
   int16_t cpuOnlyVideoMode = 3;
 };
 
-// Graphic result screens.
-struct ChartTexts {};
+// Graphic result screens. Every text goes through the stroke font, which
+// shows letters in capitals and draws "/" as a plus sign, "," as a slash.
+struct ChartTexts {
+  // Both charts: the product's short and spelled-out names and the maker's
+  // notice, 73 characters in capitals.
+  std::string banner;
+  // Test chart: the key panel.
+  std::string keysTitle;    // "Keys:"
+  std::string keyLines[4];  // the four lines under the title, the first one shifted by blanks
+  // Test chart: the configuration panel.
+  std::string configurationTitle;  // "Configuration"
+  std::string modeLabel;           // "video mode:"
+  std::string referenceLabel;      // "reference:"
+  // CPU chart.
+  std::string machinesTitle;     // "Machines:"
+  std::string cpuKeyHelp;        // "Esc: exits , P: print", right-aligned to x = 622
+  std::string thisMachineEntry;  // "you:", before this machine's value in the list
+  std::string thisMachineBar;    // "you", under this machine's bar
+  // How far right of its column this machine's value stands in the list.
+  int16_t thisMachineValueOffset = 0;
+};
 
-// Results report.
-struct ReportTexts {};
+// Results report. Labels keep their trailing blanks; the few that differ by
+// report kind in the original come in pairs.
+struct ReportTexts {
+  std::string titleSuffix;          // kinds 0, 2 and 3
+  std::string fullFileTitleSuffix;  // kind 1
+  int16_t ruleLength = 0;           // characters 196 under the title
+  std::string modeLabel;
+  std::string referenceLabelPrinter;  // kind 0
+  std::string referenceLabelFile;     // kind 1
+  std::string detailHeading;
+  std::string detailReferenceLabel;
+  std::string detailModeLabel;
+  std::string detailClosingPrinter;  // the line that ends the detail section
+  std::string detailClosingFile;
+  std::string verdictHeadPrinter;  // kind 2
+  std::string verdictHeadFile;     // kind 3
+  std::string comparisonWord;      // between the percentage and the machine
+  std::string barPairHeading;      // "Test: "
+};
 
 struct Edition {
   Language language = Language::English;

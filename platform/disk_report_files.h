@@ -17,7 +17,13 @@ class DiskReportFiles final : public ReportFiles {
   void close() override;
 
  private:
+  // Drops an unfinished report: closes and removes its temporary file.
+  void abandon();
+  // Abandons the report and throws PlatformFailure naming the file.
+  [[noreturn]] void fail(const char* what, int error);
+
   std::string folder_;
+  std::string displayName_;  // the name as the program gave it
   std::string finalPath_;
   std::string temporaryPath_;
   int fd_ = -1;

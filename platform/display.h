@@ -57,10 +57,10 @@ class Display {
   // ---- What presenters and tests read.
   ScreenMode mode() const { return mode_; }
   bool isGraphics() const { return mode_ != ScreenMode::TextMode; }
-  int pixelWidth() const { return width_; }    // 0 in text mode
-  int pixelHeight() const { return height_; }  // 0 in text mode
-  int textRows() const { return textRows_; }       // 25, 25 or 30
-  int textColumns() const { return textColumns_; } // 80, 40 or 80
+  int pixelWidth() const { return width_; }         // 0 in text mode
+  int pixelHeight() const { return height_; }       // 0 in text mode
+  int textRows() const { return textRows_; }        // 25, 25 or 30
+  int textColumns() const { return textColumns_; }  // 80, 40 or 80
   // Text-mode cells, 1-based.
   const TextCell& cell(int row, int column) const {
     return cells_[static_cast<size_t>((row - 1) * kTextModeColumns + (column - 1))];
@@ -96,6 +96,22 @@ class Display {
   void scrollGraphicsWindowUp();                           // graphics modes
   uint8_t textAttribute() const;
 
+  // Drawing internals. Every pixel a drawing service sets goes through
+  // plotClipped, fillSpan or a routine that clips its whole extent once
+  // before it writes, so nothing outside the framebuffer is ever touched.
+  uint8_t modeColour(int value) const;       // low 8 bits, 15 at most in 16 colours
+  uint8_t drawColour(int16_t colour) const;  // the same, with -1 as the foreground
+  void plotClipped(int x, int y, uint8_t colour) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(y * width_ + x)] = colour;
+  }
+  void fillSpan(int y, int x1, int x2, uint8_t colour);  // x1 <= x2
+  void fillRect(int x1, int y1, int x2, int y2, uint8_t colour);
+  void strokeLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern);
+  void strokeBoxOutline(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern);
+  void strokeEllipse(int cx, int cy, int radiusX, int radiusY, uint8_t colour);
+  size_t blockBytesNeeded(long width, long height) const;
+
   ScreenMode mode_ = ScreenMode::TextMode;
   int width_ = 0;
   int height_ = 0;
@@ -117,6 +133,7 @@ class Display {
   int penY_ = 0;
   int16_t penColour_ = 15;
   uint64_t changeCount_ = 0;
+  std::vector<uint32_t> fillSeeds_;  // kept between flood fills to spare allocations
   bool ownsScreen_ = false;
   std::string teletype_;
 };

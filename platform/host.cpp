@@ -1,5 +1,7 @@
 #include "platform/host.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "platform/disk_report_files.h"
 #include "platform/lp_printer.h"
 #include "platform/platform_failure.h"
+#include "platform/stdin_key_source.h"
 
 namespace galo {
 
@@ -18,6 +21,8 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
   pc.setArguments(std::vector<std::string>(argv + 1, argv + argc));
   NullPresenter presenter;
   pc.setPresenter(&presenter);
+  StdinKeySource stdinKeys(STDIN_FILENO);
+  pc.keyboard.addSource(stdinKeys);
   int status = 0;
   try {
     program(pc);

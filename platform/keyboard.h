@@ -2,7 +2,9 @@
 // The PC's type-ahead buffer. Every key source (the terminal, a pipe or file
 // on stdin, the window) feeds the same buffer of 15 keys, like the PC's.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,8 @@ class KeySource {
  public:
   virtual ~KeySource() = default;
   // idleSeconds: how long the program has been polling an empty buffer
-  // (0 while keys are waiting); piped keys are typed only once it waits.
+  // (0 while keys are waiting, and during the first polls of a keyboard
+  // flush); piped keys are typed only once it waits.
   virtual void pump(Keyboard& keyboard, double idleSeconds) = 0;
   // True once no key can ever come from this source again (a pipe that has
   // ended). A window or a terminal never ends.
@@ -27,26 +30,43 @@ class KeySource {
 class Keyboard {
  public:
   static constexpr std::size_t kBufferSize = 15;
+  // Idle polling after which typed (piped or scripted) keys enter.
+  static constexpr double kTypingIdleSeconds = 0.05;
 
   explicit Keyboard(Clock& clock) : clock_(clock) {}
 
   void addSource(KeySource& source) { sources_.push_back(&source); }
   void removeSource(KeySource& source);
   // A key as pollKey returns it: one character, or NUL and the scan code.
-  // Returns false when the buffer is full and the key is dropped.
+  // The platform key handler sees it first and may swallow it. Returns
+  // false when the buffer is full and the key is dropped.
   bool pushKey(std::string key);
   bool empty() const { return buffer_.empty(); }
+  // Sees every key before it enters the buffer; returning true swallows
+  // the key (the platform's own keys, such as saving a picture of the
+  // screen). An empty function removes the handler.
+  void setPlatformKeyHandler(std::function<bool(const std::string& key)> handler) {
+    platformKeyHandler_ = std::move(handler);
+  }
 
   // Never waits: an empty text when no key is waiting, otherwise the oldest
   // key. Polls the sources first. When every source has ended and the
-  // program keeps waiting, ends the program as if the user had left.
+  // program keeps waiting, ends the program as if the user had left
+  // (throws ProgramExit).
   std::string pollKey();
 
  private:
+  void noteEmptyPoll(int64_t nowNanoseconds);
+  double idleSeconds() const;
+
   Clock& clock_;
   std::vector<KeySource*> sources_;
   std::deque<std::string> buffer_;
-  long long idleSinceNanoseconds_ = -1;  // start of the current empty stretch
+  std::function<bool(const std::string&)> platformKeyHandler_;
+  // The current stretch of polls that found the buffer empty.
+  int emptyPolls_ = 0;
+  int64_t lastEmptyPollNanoseconds_ = 0;
+  int64_t idleNanoseconds_ = 0;
 };
 
 }  // namespace galo

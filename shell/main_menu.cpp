@@ -1,8 +1,87 @@
-// Placeholder until the text UI lands.
 #include "shell/main_menu.h"
+
+#include "charts/cpu_chart.h"
+#include "charts/test_chart.h"
+#include "engine/test_sequences.h"
+#include "shell/about_window.h"
+#include "shell/command_line.h"
+#include "textui/popup_menu.h"
+#include "textui/text_screens.h"
 
 namespace galo {
 
-void mainMenu(Session&) {}
+namespace {
+
+enum class Stage { Screen, Backdrop, Menu };
+
+enum MenuChoice : int16_t {
+  kFullTest = 1,
+  kCpuOnly = 2,
+  kBlank = 3,
+  kAbout = 4,
+  kExit = 5,
+  kEscape = 100,
+};
+
+}  // namespace
+
+// Three nested stages, and each action returns to one of them: after a
+// test or chart the text mode is set again (which clears the screen),
+// after the about window the backdrop is drawn again, and after the blank
+// item only the menu is.
+void mainMenu(Session& session) {
+  Machine& pc = session.pc;
+  Display& d = pc.display;
+  const ShellTexts& texts = session.edition.shell;
+  BenchmarkState& state = session.state;
+  // Only the very first showing of the menu opens with the animation.
+  int16_t skipAnimation = 0;
+  Stage stage = Stage::Screen;
+  for (;;) {
+    if (stage == Stage::Screen) {
+      d.setScreenMode(ScreenMode::TextMode);
+      d.setTextWindow(1, 25);
+      stage = Stage::Backdrop;
+    }
+    if (stage == Stage::Backdrop) {
+      d.locate(1, 1, false);
+      d.setColor(1, 0);
+      d.clearScreen();
+      // Background 12 shows as red on the text screen.
+      drawBackground(pc, "GALO - " + state.versionText, texts.menuNotice, 15, 1, 7, 12);
+    }
+
+    for (std::size_t slot = 1; slot <= 5; ++slot) state.MenuItems[slot] = texts.menuItems[slot - 1];
+    std::string title = texts.menuTitle;
+    int16_t width = 30;
+    popupMenu(pc, state.MenuItems, state.menuChoice, 22, 8, width, 5, 5, 1, 7, 14, 15, title,
+              skipAnimation);
+    skipAnimation = 1;
+
+    switch (state.menuChoice) {
+      case kFullTest:
+        runFullTest(session, showTestChart);
+        stage = Stage::Screen;
+        break;
+      case kCpuOnly:
+        showCpuChart(session);
+        stage = Stage::Screen;
+        break;
+      case kAbout:
+        showAbout(session);
+        stage = Stage::Backdrop;
+        break;
+      case kExit:
+      case kEscape:
+        d.setColor(7, 0);
+        d.clearScreen();
+        sayGoodbyeAndExit(session);
+      case kBlank:
+      default:
+        stage = Stage::Menu;
+        break;
+    }
+  }
+}
 
 }  // namespace galo

@@ -13,6 +13,23 @@ ShellTexts englishShellTexts() {
   t.helpLines[4] = "/F:<file> ..............Make report file";
   t.goodbyeThanks = "Thanks for using GALO ";
   t.goodbyeSeeYou = "See you next test....";
+
+  t.menuNotice = "A benchmark by GALO Developers.";
+  t.menuTitle = "         Main menu          ";
+  t.menuItems[0] = "       Make all test";
+  t.menuItems[1] = "         CPU only";
+  t.menuItems[2] = std::string(28, ' ');
+  t.menuItems[3] = "      Info about GALO";
+  t.menuItems[4] = "        Exit to DOS";
+
+  t.aboutTitle = " Info About GALO ";
+  t.aboutProduct = "GALO - Galopmeter";
+  t.aboutNotice = "Copyright (c) GALO Developers.";
+  t.aboutRights = "All rights reserved.";
+  t.aboutCreditCode = "Code and idea..GALO Developers";
+  t.aboutCreditTesting = "Testing.........GALO Test Team";
+  t.aboutPrompt = "Press any key to continue ";
+  t.aboutPromptColumn = 26;
   return t;
 }
 

@@ -13,6 +13,23 @@ ShellTexts spanishShellTexts() {
   t.helpLines[4] = utf8ToCp437("/F:<file> ....Generar fichero resultados");
   t.goodbyeThanks = "Gracias Por usar GALO ";
   t.goodbyeSeeYou = "Hasta el proximo test....";
+
+  t.menuNotice = "Un benchmark de GALO Developers";
+  t.menuTitle = utf8ToCp437("       Menú principal       ");
+  t.menuItems[0] = "       Test completo       ";
+  t.menuItems[1] = "    Test solo de la CPU    ";
+  t.menuItems[2] = std::string(28, ' ');
+  t.menuItems[3] = "       Acerca de GALO      ";
+  t.menuItems[4] = "        Salir al DOS";
+
+  t.aboutTitle = utf8ToCp437(" Información Acerca de GALO ");
+  t.aboutProduct = "GALO - Galopmeter";
+  t.aboutNotice = "Copyright (c) GALO Developers.";
+  t.aboutRights = "Reservados todos los derechos";
+  t.aboutCreditCode = utf8ToCp437("Código e idea..GALO Developers");
+  t.aboutCreditTesting = "Pruebas.........GALO Test Team";
+  t.aboutPrompt = " Pulse una tecla para continuar ";
+  t.aboutPromptColumn = 23;
   return t;
 }
 

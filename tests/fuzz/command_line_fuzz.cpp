@@ -1,6 +1,7 @@
 // The command tail through the option parser. The help options end the
 // program (intercepted here); whatever the tail, the settings stay in range.
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const galo::BenchmarkState& s = t.state;
   if (s.referenceMachine < 1 || s.referenceMachine > s.machineCount) std::abort();
-  if (!(s.testSeconds >= 1) || s.testSeconds > 1.8e308) std::abort();
+  if (!(s.testSeconds >= 1) || !std::isfinite(s.testSeconds)) std::abort();
   if (s.scoringMode < 0 || s.scoringMode > 2) std::abort();
   return 0;
 }

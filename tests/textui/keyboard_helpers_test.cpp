@@ -2,25 +2,37 @@
 
 #include <gtest/gtest.h>
 
-#include "text_world.h"
+#include "support/test_machine.h"
 
 namespace galo {
 namespace {
 
-using testing::TextWorld;
+// The delays are checked against a clock that moves a tenth of a
+// millisecond a read.
+struct TextWorld : testing::TestMachine {
+  TextWorld() { clock.setStep(0.0001); }
+};
 
-TEST(FlushKeyboard, DiscardsEveryWaitingKeyInThirtyOneReads) {
+// Counts the polls of the keyboard; types nothing and never ends.
+struct PollCounter final : KeySource {
+  int polls = 0;
+  void pump(Keyboard&, double) override { ++polls; }
+  bool ended() const override { return false; }
+};
+
+TEST(FlushKeyboard, AlwaysReadsThirtyOneTimes) {
   TextWorld world;
+  PollCounter counter;
+  world.pc.keyboard.addSource(counter);
   for (int i = 0; i < 15; ++i) world.pc.keyboard.pushKey("a");
-  world.clock.resetReads();
   flushKeyboard(world.pc);
   EXPECT_TRUE(world.pc.keyboard.empty());
-  const int64_t readsAfterFull = world.clock.reads();
+  EXPECT_EQ(counter.polls, 31);
 
   // An empty buffer still gets all its reads: the flush never stops early.
-  world.clock.resetReads();
+  counter.polls = 0;
   flushKeyboard(world.pc);
-  EXPECT_EQ(world.clock.reads(), readsAfterFull);
+  EXPECT_EQ(counter.polls, 31);
 }
 
 TEST(WaitForKey, OnlyAKeyArrivingAfterTheFlushEndsTheWait) {

@@ -1,0 +1,21 @@
+#pragma once
+// Pictures of the screen as PNG files: for the user (F12) and for tests
+// that want to look at a failing screen.
+#include <string>
+
+namespace galo {
+
+class Display;
+
+// Writes the current screen to `path` as a palette PNG: a graphics mode at
+// its own size in its palette's colours, the text mode as 640 x 400 drawn
+// with the 8 x 16 glyphs in the cells' attribute colours. Throws
+// PlatformFailure when the file cannot be written; no partial file stays.
+void savePicture(const Display& display, const std::string& path);
+
+// Saves the screen as GALO0001.PNG, GALO0002.PNG, ... in `folder`, taking
+// the first free number (an existing picture is never overwritten), and
+// returns the path written. Throws PlatformFailure on failure.
+std::string saveNextPicture(const Display& display, const std::string& folder = ".");
+
+}  // namespace galo

@@ -1,0 +1,187 @@
+#include "report/report.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/format_number.h"
+#include "platform/numbers.h"
+#include "report/report_file_name.h"
+
+namespace galo {
+namespace {
+
+constexpr char kRuleCharacter = '\xC4';             // 196, a light horizontal line
+constexpr char kReferencePrintCharacter = '\xB2';   // 178, dark shade
+constexpr char kThisPrintCharacter = '\xDB';        // 219, full block
+constexpr char kReferenceScreenCharacter = '\xDC';  // 220, lower half block
+constexpr char kThisScreenCharacter = '\xDF';       // 223, upper half block
+// Condensed print on printers that follow the common dot-matrix codes.
+constexpr std::string_view kCondensedPrint = "\x0F";
+
+constexpr int16_t kReferenceColour = 9;  // light blue
+constexpr int16_t kThisColour = 12;      // light red
+constexpr int16_t kLabelColour = 7;      // light grey
+
+bool isFileKind(ReportKind kind) {
+  return kind == ReportKind::FullToFile || kind == ReportKind::CpuToFile;
+}
+
+// A number as the report writes it into a line: its formatNumber text and
+// one blank.
+std::string numberText(double value) {
+  return formatNumber(value) + " ";
+}
+
+// Writes whole lines to the printer or to the report file.
+void writeLine(Session& session, ReportDestination destination, std::string_view text) {
+  switch (destination) {
+    case ReportDestination::Screen:
+      session.pc.display.printText(text, true);
+      break;
+    case ReportDestination::Printer:
+      session.pc.printerPrint(text, true);
+      break;
+    case ReportDestination::File:
+      session.pc.filePrint(text, true);
+      break;
+  }
+}
+
+// One bar of about value * 80 / top characters, its percentage label
+// included, so the longer bar of a pair fills 80 columns.
+void barLine(Session& session, ReportDestination destination, double value, double top,
+             int16_t colour, char character) {
+  std::string label = formatNumber(value) + "%";
+  if (label.size() < 5) label.insert(0, 5 - label.size(), ' ');
+  double length = value * 80.0 / top - static_cast<double>(label.size());
+  if (length < 1) length = 1;
+  const std::string bar(static_cast<std::size_t>(roundHalfEven(length)), character);
+  if (destination == ReportDestination::Screen) {
+    Display& display = session.pc.display;
+    display.setColor(colour);
+    display.printText(bar, false);
+    display.setColor(kLabelColour);
+    display.printText(label, true);
+  } else {
+    writeLine(session, destination, bar + label);
+  }
+}
+
+void writeTitle(Session& session, ReportDestination destination, std::string_view suffix) {
+  const BenchmarkState& state = session.state;
+  writeLine(session, destination, "GALO " + state.versionText + std::string(suffix));
+  writeLine(
+      session, destination,
+      std::string(static_cast<std::size_t>(session.edition.report.ruleLength), kRuleCharacter));
+}
+
+void writeFullReport(Session& session, ReportKind kind, ReportDestination destination) {
+  const BenchmarkState& state = session.state;
+  const ReportTexts& texts = session.edition.report;
+  const bool toFile = kind == ReportKind::FullToFile;
+  const std::string& machine = state.MachineNames[static_cast<std::size_t>(state.referenceMachine)];
+  for (int16_t m = 0; m <= 1; ++m) {
+    writeTitle(session, destination, toFile ? texts.fullFileTitleSuffix : texts.titleSuffix);
+    writeLine(session, destination,
+              texts.modeLabel + state.ModeNames[static_cast<std::size_t>(m + 1)]);
+    writeLine(session, destination,
+              (toFile ? texts.referenceLabelFile : texts.referenceLabelPrinter) + machine);
+    writeLine(session, destination, "");
+    for (int16_t t = 1; t <= 10; ++t) {
+      reportBarPair(session, i16(m * 10 + t), state.TestNames[static_cast<std::size_t>(t)],
+                    destination);
+    }
+    writeLine(session, destination, toFile ? " " : "");
+  }
+
+  if (state.scoringMode != 1) return;
+  writeLine(session, destination, texts.detailHeading);
+  writeLine(session, destination, texts.detailReferenceLabel + machine);
+  const SlotRow& reference = state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)];
+  for (int16_t m = 0; m <= 1; ++m) {
+    writeLine(session, destination,
+              texts.detailModeLabel + state.ModeNames[static_cast<std::size_t>(m + 1)]);
+    for (int16_t t = 1; t <= 10; ++t) {
+      const auto slot = static_cast<std::size_t>(m * 10 + t);
+      writeLine(session, destination,
+                numberText(state.ResultTable[slot]) + "-" + numberText(reference[slot]));
+    }
+  }
+  writeLine(session, destination, toFile ? texts.detailClosingFile : texts.detailClosingPrinter);
+}
+
+void writeCpuReport(Session& session, ReportKind kind, ReportDestination destination) {
+  const BenchmarkState& state = session.state;
+  const ReportTexts& texts = session.edition.report;
+  writeTitle(session, destination, texts.titleSuffix);
+  writeLine(session, destination, "");
+  const double result = state.ResultTable[20];
+  writeLine(session, destination,
+            (kind == ReportKind::CpuToFile ? texts.verdictHeadFile : texts.verdictHeadPrinter) +
+                numberText(result));
+
+  // The first reference machine at least as fast as this one, or the
+  // fastest when none is.
+  int16_t i = 1;
+  while (i < state.machineCount &&
+         !(result <= state.ReferenceTable[static_cast<std::size_t>(i)][10])) {
+    ++i;
+  }
+  auto verdictLine = [&](int16_t machine) {
+    const auto m = static_cast<std::size_t>(machine);
+    const double percent = std::floor(result * 100.0 / state.ReferenceTable[m][10]);
+    writeLine(session, destination,
+              formatNumberTrimmed(percent) + "%" + texts.comparisonWord + state.MachineNames[m]);
+  };
+  verdictLine(i);
+  if (i + 1 <= state.machineCount) verdictLine(i16(i + 1));
+}
+
+}  // namespace
+
+void reportBarPair(Session& session, int16_t slot, const std::string& testName,
+                   ReportDestination destination) {
+  const BenchmarkState& state = session.state;
+  const auto s = static_cast<std::size_t>(slot);
+  const double result = state.ResultTable[s];
+  double percent =
+      result / state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)][s] * 100.0;
+  // Normal scoring shows a result within 10 % of the reference as equal.
+  if (state.scoringMode == 0 && std::abs(percent - 100.0) > 0 && std::abs(percent - 100.0) < 10) {
+    percent = 100;
+  }
+  const double top = percent > 100 ? percent : 100;
+  const bool screen = destination == ReportDestination::Screen;
+
+  writeLine(session, destination, session.edition.report.barPairHeading + testName);
+  barLine(session, destination, 100, top, kReferenceColour,
+          screen ? kReferenceScreenCharacter : kReferencePrintCharacter);
+  barLine(session, destination, std::floor(percent), top, kThisColour,
+          screen ? kThisScreenCharacter : kThisPrintCharacter);
+}
+
+void writeReport(Session& session, ReportKind kind) {
+  const bool toFile = isFileKind(kind);
+  const ReportDestination destination =
+      toFile ? ReportDestination::File : ReportDestination::Printer;
+  if (toFile) {
+    session.state.reportName = reportFileName(session.state.reportName);
+    session.pc.openReportFile(session.state.reportName);
+  }
+  writeLine(session, destination, kCondensedPrint);
+
+  if (kind == ReportKind::FullToPrinter || kind == ReportKind::FullToFile) {
+    writeFullReport(session, kind, destination);
+  } else {
+    writeCpuReport(session, kind, destination);
+  }
+
+  if (toFile) {
+    session.pc.closeReportFile();
+  } else {
+    session.pc.submitPrinterJob();
+  }
+}
+
+}  // namespace galo

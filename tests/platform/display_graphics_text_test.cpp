@@ -1,0 +1,118 @@
+// Text output in the graphics modes: glyphs painted into whole cells, and
+// scrolling by one cell height.
+#include <gtest/gtest.h>
+
+#include "platform/display.h"
+#include "platform/glyphs.h"
+#include "platform/numbers.h"
+#include "tests/platform/display_test_support.h"
+
+namespace galo {
+namespace {
+
+struct ModeCells {
+  ScreenMode mode;
+  int cellHeight;
+};
+constexpr ModeCells kModes[] = {{ScreenMode::Gfx320x200x256, 8}, {ScreenMode::Gfx640x480x16, 16}};
+
+uint8_t glyphRow(int cellHeight, uint8_t code, int y) {
+  return cellHeight == 8 ? kGlyphs8x8[code][static_cast<size_t>(y)]
+                         : kGlyphs8x16[code][static_cast<size_t>(y)];
+}
+
+// Whether the cell at (row, column) shows `code` in `ink` on black.
+::testing::AssertionResult cellShows(const Display& d, int cellHeight, int row, int column,
+                                     uint8_t code, int ink) {
+  for (int y = 0; y < cellHeight; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool on = (glyphRow(cellHeight, code, y) & (0x80 >> x)) != 0;
+      const int px = (column - 1) * 8 + x;
+      const int py = (row - 1) * cellHeight + y;
+      if (d.pixel(px, py) != (on ? ink : 0)) {
+        return ::testing::AssertionFailure()
+               << "cell " << row << "," << column << " pixel " << x << "," << y << " is "
+               << int{d.pixel(px, py)} << ", code " << int{code};
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(DisplayGraphicsText, CharactersPaintTheirWholeCellWithTheirGlyph) {
+  for (const ModeCells& m : kModes) {
+    Display d;
+    d.setScreenMode(m.mode);
+    d.drawLine(0, 0, 639, 479, 3, kSolidPattern, LineKind::FilledBox);  // to see the background
+    d.locate(3, 5);
+    d.setColor(14);
+    d.printText("Ag\xC9", false);
+    EXPECT_TRUE(cellShows(d, m.cellHeight, 3, 5, 'A', 14));
+    EXPECT_TRUE(cellShows(d, m.cellHeight, 3, 6, 'g', 14));
+    EXPECT_TRUE(cellShows(d, m.cellHeight, 3, 7, 0xC9, 14));
+    EXPECT_EQ(d.pixel(4 * 8 - 1, 2 * m.cellHeight), 3);  // left of the text: untouched
+    EXPECT_EQ(d.pixel(7 * 8, 2 * m.cellHeight), 3);      // right of it
+    EXPECT_EQ(d.cursorColumn(), 8);
+  }
+}
+
+TEST(DisplayGraphicsText, TextColourFollowsTheColourRule) {
+  Display d;
+  d.setScreenMode(ScreenMode::Gfx640x480x16);
+  d.setColor(16);
+  d.printText("\xDB", false);
+  EXPECT_EQ(d.pixel(0, 0), 15);
+  d.setScreenMode(ScreenMode::Gfx320x200x256);
+  d.setColor(300);
+  d.printText("\xDB", false);
+  EXPECT_EQ(d.pixel(0, 0), 44);
+}
+
+TEST(DisplayGraphicsText, LastColumnAndLastRowOfBothModes) {
+  for (const ModeCells& m : kModes) {
+    Display d;
+    d.setScreenMode(m.mode);
+    d.locate(i16(d.textRows()), i16(d.textColumns()));
+    d.printText("Z", false);
+    EXPECT_TRUE(cellShows(d, m.cellHeight, d.textRows(), d.textColumns(), 'Z', 15));
+  }
+}
+
+TEST(DisplayGraphicsText, ALineBreakOnTheLastRowScrollsByOneCellHeight) {
+  for (const ModeCells& m : kModes) {
+    Display d;
+    d.setScreenMode(m.mode);
+    const int last = d.textRows();
+    d.locate(1, 1);
+    d.printText("T", false);  // scrolls off the top
+    d.locate(i16(last - 1), 1);
+    d.printText("P", true);
+    d.setColor(9);
+    d.printText(std::string(static_cast<size_t>(d.textColumns()), 'Q'), true);  // full width
+    EXPECT_EQ(d.cursorRow(), last);
+    EXPECT_TRUE(cellShows(d, m.cellHeight, last - 2, 1, 'P', 15));
+    EXPECT_TRUE(cellShows(d, m.cellHeight, last - 1, 1, 'Q', 9));
+    EXPECT_TRUE(cellShows(d, m.cellHeight, last - 1, d.textColumns(), 'Q', 9));
+    for (int column = 1; column <= d.textColumns(); ++column)
+      EXPECT_TRUE(cellShows(d, m.cellHeight, last, column, ' ', 0));
+    for (int column = 1; column <= 3; ++column)
+      EXPECT_TRUE(cellShows(d, m.cellHeight, 1, column, ' ', 0));
+  }
+}
+
+TEST(DisplayGraphicsText, ScrollingMovesOnlyTheTextWindow) {
+  Display d;
+  d.setScreenMode(ScreenMode::Gfx640x480x16);
+  d.drawLine(0, 0, 639, 479, 5, kSolidPattern, LineKind::FilledBox);
+  d.setTextWindow(5, 10);
+  d.locate(10, 1);
+  d.printText("W", true);
+  EXPECT_TRUE(cellShows(d, 16, 9, 1, 'W', 15));
+  EXPECT_EQ(d.pixel(100, 4 * 16 - 1), 5);  // row 4, above the window
+  EXPECT_EQ(d.pixel(100, 10 * 16), 5);     // row 11, below it
+  EXPECT_EQ(d.pixel(100, 9 * 16), 0);      // the window's new last row is blank
+  EXPECT_EQ(d.pixel(100, 4 * 16), 5);      // its first row moved up and away
+}
+
+}  // namespace
+}  // namespace galo
