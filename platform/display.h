@@ -87,7 +87,8 @@ class Display {
   bool ownsScreen() const { return ownsScreen_; }
   // The text printed while the screen was not yet owned, in order, with
   // "\n" for each line break; the caller takes it and it is cleared.
-  std::string takeTeletype();
+  // Taking it is not a change of the screen, so a presenter may do it.
+  std::string takeTeletype() const;
 
  private:
   void putCharacter(uint8_t code);
@@ -137,7 +138,7 @@ class Display {
   uint64_t changeCount_ = 0;
   std::vector<uint32_t> fillSeeds_;  // kept between flood fills to spare allocations
   bool ownsScreen_ = false;
-  std::string teletype_;
+  mutable std::string teletype_;
 };
 
 }  // namespace galo

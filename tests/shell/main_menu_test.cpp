@@ -323,7 +323,8 @@ TEST(MainMenu, TheBlankItemRedrawsOnlyTheMenu) {
 // the text mode is set again and the menu drawn without the animation.
 TEST(MainMenu, AfterATestTheTextModeIsSetAgain) {
   for (const std::vector<std::string>& keys :
-       {std::vector<std::string>{kEnter, kEsc}, std::vector<std::string>{kDown, kEnter, kEsc}}) {
+       {std::vector<std::string>{kEnter, kEsc, kEsc},
+        std::vector<std::string>{kDown, kEnter, kEsc, kEsc}}) {  // Esc leaves the chart first
     MenuRun run(englishEdition(), keys, [](Display& d, std::size_t screen) {
       if (screen == 0) {
         d.locate(22, 3);
