@@ -51,6 +51,8 @@ class Display {
   void floodFill(int16_t x, int16_t y, int16_t colour);
   // Throws PlatformFailure when the buffer is too small for the block.
   void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint16_t> buffer);
+  // Exclusive or; throws PlatformFailure when the buffer is shorter than
+  // the block its header describes.
   void pasteBlock(int16_t x, int16_t y, std::span<const uint16_t> buffer);
   void drawCommands(std::string_view commands);
 
@@ -85,7 +87,8 @@ class Display {
   bool ownsScreen() const { return ownsScreen_; }
   // The text printed while the screen was not yet owned, in order, with
   // "\n" for each line break; the caller takes it and it is cleared.
-  std::string takeTeletype();
+  // Taking it is not a change of the screen, so a presenter may do it.
+  std::string takeTeletype() const;
 
  private:
   void putCharacter(uint8_t code);
@@ -135,7 +138,7 @@ class Display {
   uint64_t changeCount_ = 0;
   std::vector<uint32_t> fillSeeds_;  // kept between flood fills to spare allocations
   bool ownsScreen_ = false;
-  std::string teletype_;
+  mutable std::string teletype_;
 };
 
 }  // namespace galo
