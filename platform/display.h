@@ -51,6 +51,8 @@ class Display {
   void floodFill(int16_t x, int16_t y, int16_t colour);
   // Throws PlatformFailure when the buffer is too small for the block.
   void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint16_t> buffer);
+  // Exclusive or; throws PlatformFailure when the buffer is shorter than
+  // the block its header describes.
   void pasteBlock(int16_t x, int16_t y, std::span<const uint16_t> buffer);
   void drawCommands(std::string_view commands);
 
