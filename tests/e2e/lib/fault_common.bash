@@ -119,7 +119,28 @@ check_restored() {
     fail "$name: stty -g differs: $(cat "$work/$name.before") vs $(cat "$work/$name.after")"
   wait_pane "$name" "^STATUS=" "the status line" 30
   [ "$(tm display -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "$name: the cursor is hidden"
-  local line
+  # The status is written in the terminal's own colours; the cells after
+  # it may still hold the program's last screen, which stays by design.
+  local line prefix
   line=$(tm capture-pane -p -e -t "$name" | grep -a 'STATUS=' | tail -1)
-  [ "$line" = "STATUS=$status" ] || fail "$name: colours not reset: $(printf '%q' "$line")"
+  prefix=${line%%STATUS=*}
+  prefix=${prefix//$'\e'\[0m/}
+  prefix=${prefix//$'\e'\[39m/}
+  prefix=${prefix//$'\e'\[49m/}
+  [ -z "$prefix" ] || fail "$name: colours not reset: $(printf '%q' "$line")"
+}
+
+# Waits until the program of a case waits for a key: its processor time
+# stands nearly still (a timed test or a pause keeps a core busy).
+wait_idle() {
+  local name=$1 seconds=$2 pid before after
+  pid=$(program_pid "$name")
+  [ -n "$pid" ] || fail "$name: no program running"
+  for _ in $(seq $((seconds * 2))); do
+    before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || fail "$name: the program ended"
+    sleep 0.5
+    after=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || fail "$name: the program ended"
+    (( after - before < 15 )) && return 0
+  done
+  fail "$name: still busy after $seconds s"
 }
