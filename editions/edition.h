@@ -42,8 +42,30 @@ struct ShellTexts {
 
 // Text-mode window kit: no texts of its own.
 
-// Benchmark engine: detail screen, text verdict, test texts.
-struct EngineTexts {};
+// Benchmark engine: detail screen, text verdict and the edition's switches
+// for them. The timed tests' own texts are the same in both editions and
+// live with the tests.
+struct EngineTexts {
+  // Detail screen after each test (detailed scoring), rows 2-6. Each label
+  // is printed after one blank.
+  std::string detailTest;           // "Test: "
+  std::string detailGraphicMode;    // "Graphic mode: "
+  std::string detailNoGraphicMode;  // "Graphic mode: None"
+  std::string detailTime;           // "Reiteration time:"
+  std::string detailSecondsUnit;    // "Seg."
+  std::string detailElements;       // "Number of elements: "
+  std::string detailReference;      // "Reference elements:"
+  // Whether the two counts of the detail screen are formatted as singles.
+  bool detailCountsAsSingles = false;
+
+  // Text-mode verdict (/T), after the two bars.
+  std::string verdictThisMachine;  // "This machine:"
+  std::string verdictSeeYou;       // "See you next test..."
+
+  // The video mode the CPU-only menu item hands the engine: 2 or 3, which
+  // the engine treats alike (no mode change, score in slot 20).
+  int16_t cpuOnlyVideoMode = 3;
+};
 
 // Graphic result screens. Every text goes through the stroke font, which
 // shows letters in capitals and draws "/" as a plus sign, "," as a slash.

@@ -51,6 +51,8 @@ class Display {
   void floodFill(int16_t x, int16_t y, int16_t colour);
   // Throws PlatformFailure when the buffer is too small for the block.
   void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint16_t> buffer);
+  // Exclusive or; throws PlatformFailure when the buffer is shorter than
+  // the block its header describes.
   void pasteBlock(int16_t x, int16_t y, std::span<const uint16_t> buffer);
   void drawCommands(std::string_view commands);
 
@@ -85,7 +87,8 @@ class Display {
   bool ownsScreen() const { return ownsScreen_; }
   // The text printed while the screen was not yet owned, in order, with
   // "\n" for each line break; the caller takes it and it is cleared.
-  std::string takeTeletype();
+  // Taking it is not a change of the screen, so a presenter may do it.
+  std::string takeTeletype() const;
 
  private:
   void putCharacter(uint8_t code);
@@ -101,7 +104,10 @@ class Display {
   // before it writes, so nothing outside the framebuffer is ever touched.
   uint8_t modeColour(int value) const;       // low 8 bits, 15 at most in 16 colours
   uint8_t drawColour(int16_t colour) const;  // the same, with -1 as the foreground
-  void plotClipped(int x, int y, uint8_t colour);
+  void plotClipped(int x, int y, uint8_t colour) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(y * width_ + x)] = colour;
+  }
   void fillSpan(int y, int x1, int x2, uint8_t colour);  // x1 <= x2
   void fillRect(int x1, int y1, int x2, int y2, uint8_t colour);
   void strokeLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern);
@@ -132,7 +138,7 @@ class Display {
   uint64_t changeCount_ = 0;
   std::vector<uint32_t> fillSeeds_;  // kept between flood fills to spare allocations
   bool ownsScreen_ = false;
-  std::string teletype_;
+  mutable std::string teletype_;
 };
 
 }  // namespace galo

@@ -69,7 +69,6 @@ void Display::captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
       out[i / 2] |= (i % 2 == 0) ? static_cast<uint8_t>(p << 4) : p;
     }
   }
-  ++changeCount_;
 }
 
 // Exclusive or with what is on the screen, so that a second paste at the
@@ -100,11 +99,17 @@ void Display::pasteBlock(int16_t x, int16_t y, std::span<const uint16_t> buffer)
     uint8_t* line = pixels_.data() + sy * width_;
     const long at = x;
     if (nibbles) {
-      for (long i = from; i <= to; ++i) {
-        const uint8_t pair = in[i / 2];
-        line[at + i] ^=
-            (i % 2 == 0) ? static_cast<uint8_t>(pair >> 4) : static_cast<uint8_t>(pair & 0x0F);
+      long i = from;
+      if (i % 2 != 0) {  // a block cut at its left edge may start on a low nibble
+        line[at + i] ^= static_cast<uint8_t>(in[i / 2] & 0x0F);
+        ++i;
       }
+      for (; i + 1 <= to; i += 2) {
+        const uint8_t pair = in[i / 2];
+        line[at + i] ^= static_cast<uint8_t>(pair >> 4);
+        line[at + i + 1] ^= static_cast<uint8_t>(pair & 0x0F);
+      }
+      if (i <= to) line[at + i] ^= static_cast<uint8_t>(in[i / 2] >> 4);
       continue;
     }
     long i = from;

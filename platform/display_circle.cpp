@@ -23,6 +23,9 @@ constexpr double kLargestRadius = 32767.0;
 // otherwise each goes through the clipped write.
 void Display::strokeEllipse(int cx, int cy, int radiusX, int radiusY, uint8_t colour) {
   if (pixels_.empty()) return;
+  if (cx + radiusX < 0 || cx - radiusX >= width_ || cy + radiusY < 0 || cy - radiusY >= height_) {
+    return;  // entirely off the screen
+  }
   if (radiusX == 0 || radiusY == 0) {
     strokeLine(cx - radiusX, cy - radiusY, cx + radiusX, cy + radiusY, colour, kSolidPattern);
     return;

@@ -144,7 +144,7 @@ void Display::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t c
     case LineKind::Box:
       strokeBoxOutline(x1, y1, x2, y2, c, pattern);
       break;
-    case LineKind::FilledBox:
+    case LineKind::FilledBox:  // solid whatever the pattern, like the PC's filled box
       if (!pixels_.empty()) fillRect(x1, y1, x2, y2, c);
       break;
   }

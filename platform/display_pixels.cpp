@@ -23,11 +23,6 @@ uint8_t Display::drawColour(int16_t colour) const {
   return modeColour(colour == -1 ? foreground_ : colour);
 }
 
-void Display::plotClipped(int x, int y, uint8_t colour) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<size_t>(y * width_ + x)] = colour;
-}
-
 void Display::fillSpan(int y, int x1, int x2, uint8_t colour) {
   if (y < 0 || y >= height_) return;
   x1 = std::max(x1, 0);

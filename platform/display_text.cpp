@@ -164,7 +164,7 @@ void Display::clearScreen() {
   ++changeCount_;
 }
 
-std::string Display::takeTeletype() {
+std::string Display::takeTeletype() const {
   std::string out;
   out.swap(teletype_);
   return out;

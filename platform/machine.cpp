@@ -47,7 +47,9 @@ void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   const int64_t sinceLast = steadyNanoseconds - lastRefreshNanoseconds_;
   if (!modeChanged && sinceLast >= 0 && sinceLast < kRefreshIntervalNanoseconds) return;
   lastRefreshNanoseconds_ = steadyNanoseconds;
-  if (!modeChanged && display.changeCount() == lastChangeCount_) return;
+  if (!modeChanged && display.changeCount() == lastChangeCount_ && !presenter_->needsRefresh()) {
+    return;
+  }
   lastMode_ = display.mode();
   lastChangeCount_ = display.changeCount();
   presenter_->refresh(display);

@@ -61,10 +61,24 @@ std::string describeErrno(const std::string& path) {
   return "Cannot write picture " + path + ": " + std::strerror(errno);
 }
 
-// libpng reports errors by a long jump back into this function. Everything
-// with a destructor is set up before the jump point and not changed after
-// it, so the jump skips no clean-up; the failure becomes an exception only
-// once libpng has been left.
+// libpng reports errors by a long jump back to the jump point; this
+// function holds nothing that the jump could skip or clobber, and turns the
+// jump into a result.
+bool encodePng(png_structp png, png_infop info, FILE* file, const IndexedImage& image,
+               png_colorp palette, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette, image.colours);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  return true;
+}
+
+// The failure becomes an exception only once libpng has been left.
 void writePng(const IndexedImage& image, const std::string& path, FILE* file) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -78,21 +92,8 @@ void writePng(const IndexedImage& image, const std::string& path, FILE* file) {
     const Rgb c = defaultVgaPalette()[i];
     palette[i] = png_color{c.r, c.g, c.b};
   }
-  bool failed = png == nullptr || info == nullptr;
-  if (!failed) {
-    if (setjmp(png_jmpbuf(png))) {
-      failed = true;
-    } else {
-      png_init_io(png, file);
-      png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                   static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
-                   PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-      png_set_PLTE(png, info, palette.data(), image.colours);
-      png_write_info(png, info);
-      png_write_image(png, rows.data());
-      png_write_end(png, info);
-    }
-  }
+  const bool failed = png == nullptr || info == nullptr ||
+                      !encodePng(png, info, file, image, palette.data(), rows.data());
   png_destroy_write_struct(&png, &info);
   const bool closeFailed = std::fclose(file) != 0;
   if (failed || closeFailed) {
@@ -104,9 +105,10 @@ void writePng(const IndexedImage& image, const std::string& path, FILE* file) {
 }  // namespace
 
 void savePicture(const Display& display, const std::string& path) {
+  const IndexedImage image = imageOf(display);
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) throw PlatformFailure(describeErrno(path));
-  writePng(imageOf(display), path, file);
+  writePng(image, path, file);
 }
 
 std::string saveNextPicture(const Display& display, const std::string& folder) {

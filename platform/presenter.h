@@ -14,6 +14,10 @@ class Presenter {
   // The program is ending: show the final screen and give the terminal back
   // (the screen stays as the program left it).
   virtual void finish(const Display& display) = 0;
+  // True when the presenter must draw again although the display did not
+  // change (the terminal was resized, or the program came back from a
+  // suspension).
+  virtual bool needsRefresh() const { return false; }
 };
 
 // Shows nothing while the program runs; at the end it writes the text

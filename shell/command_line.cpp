@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/product_header.h"
 #include "engine/text_verdict.h"
 
 namespace galo {
@@ -83,19 +84,6 @@ void parseCommandLine(Session& session, std::string_view tail) {
   // compares with machine 3.
   if (applyCommandLine(session, tail)) showTextVerdict(session);
 }
-
-namespace {
-
-void printProductHeader(Session& session) {
-  Display& d = session.pc.display;
-  const std::string bar(1, static_cast<char>(179));
-  d.printText("", true);
-  d.printText(bar + " GALO " + session.state.versionText + " ", true);
-  d.printText(bar + " Galopmeter", true);
-  d.printText(session.edition.common.copyrightLine, true);
-}
-
-}  // namespace
 
 void showHelpAndExit(Session& session) {
   Display& d = session.pc.display;

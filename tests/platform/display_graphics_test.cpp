@@ -77,6 +77,10 @@ TEST(DisplayGraphics, PatternIsReadFromTheFirstEndPointMostSignificantBitFirst) 
     if (i % 16 < 2) expected.insert({41 - i, 9});
   }
   EXPECT_EQ(pixelsOfColour(d, 3), expected);
+  // An outline runs its pattern on around the box from the first corner.
+  d.drawLine(100, 100, 103, 102, 4, 0xAAAA, LineKind::Box);
+  EXPECT_EQ(pixelsOfColour(d, 4),
+            (std::set<Point>{{100, 100}, {102, 100}, {103, 101}, {102, 102}, {100, 102}}));
 }
 
 TEST(DisplayGraphics, LineIncludesBothEndPointsAndStepsOnePixelPerColumn) {

@@ -2,6 +2,8 @@
 // scrolling by one cell height.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "platform/display.h"
 #include "platform/glyphs.h"
 #include "platform/numbers.h"
@@ -112,6 +114,48 @@ TEST(DisplayGraphicsText, ScrollingMovesOnlyTheTextWindow) {
   EXPECT_EQ(d.pixel(100, 10 * 16), 5);     // row 11, below it
   EXPECT_EQ(d.pixel(100, 9 * 16), 0);      // the window's new last row is blank
   EXPECT_EQ(d.pixel(100, 4 * 16), 5);      // its first row moved up and away
+}
+
+// The tables cover every code: blanks are empty, every visible character
+// has ink, and box-drawing strokes reach the cell edges they lead to, so
+// frames drawn with them have no gaps.
+TEST(DisplayGraphicsText, GlyphTablesCoverEveryCodeAndBoxLinesMeetTheEdges) {
+  for (const int height : {8, 16}) {
+    auto rowOf = [&](int code, int y) { return glyphRow(height, static_cast<uint8_t>(code), y); };
+    auto ink = [&](int code) {
+      int count = 0;
+      for (int y = 0; y < height; ++y) count += std::popcount(rowOf(code, y));
+      return count;
+    };
+    for (int code : {0, 32, 255}) EXPECT_EQ(ink(code), 0) << code << " at height " << height;
+    for (int code = 1; code < 256; ++code) {
+      if (code == 32 || code == 255) continue;
+      EXPECT_GT(ink(code), 0) << "code " << code << " at height " << height;
+    }
+    EXPECT_EQ(ink(0xDB), 8 * height);
+    auto touchesLeft = [&](int code) {
+      for (int y = 0; y < height; ++y)
+        if (rowOf(code, y) & 0x80) return true;
+      return false;
+    };
+    auto touchesRight = [&](int code) {
+      for (int y = 0; y < height; ++y)
+        if (rowOf(code, y) & 0x01) return true;
+      return false;
+    };
+    auto touchesTop = [&](int code) { return rowOf(code, 0) != 0; };
+    auto touchesBottom = [&](int code) { return rowOf(code, height - 1) != 0; };
+    for (int code : {0xC4, 0xCD, 0xC5, 0xCE, 0xC2, 0xCB}) {
+      EXPECT_TRUE(touchesLeft(code) && touchesRight(code)) << code;
+    }
+    for (int code : {0xB3, 0xBA, 0xC5, 0xCE, 0xC3, 0xCC}) {
+      EXPECT_TRUE(touchesTop(code) && touchesBottom(code)) << code;
+    }
+    EXPECT_TRUE(touchesRight(0xC9) && touchesBottom(0xC9) && !touchesLeft(0xC9) &&
+                !touchesTop(0xC9));
+    EXPECT_TRUE(touchesLeft(0xD9) && touchesTop(0xD9) && !touchesRight(0xD9) &&
+                !touchesBottom(0xD9));
+  }
 }
 
 }  // namespace

@@ -14,38 +14,12 @@
 #include "platform/cp437.h"
 #include "platform/platform_failure.h"
 #include "report/report_file_name.h"
+#include "support/test_machine.h"
 
 namespace galo {
 namespace {
 
-// Report files kept in memory, with the CR LF line ends of the real ones.
-class MemoryFiles final : public ReportFiles {
- public:
-  void open(std::string_view name) override {
-    current = std::string(name);
-    pending.clear();
-  }
-  void print(std::string_view text, bool lineBreak) override {
-    pending.append(text);
-    if (lineBreak) pending += "\r\n";
-  }
-  void close() override { files[current] = pending; }
-  std::string current;
-  std::string pending;
-  std::map<std::string, std::string> files;
-};
-
-struct World {
-  explicit World(const Edition& edition = englishEdition()) : session{pc, state, edition} {
-    initBenchmarkState(state);
-  }
-  VirtualClock clock;
-  RecordingPrinter printer;
-  MemoryFiles files;
-  Machine pc{clock, printer, files};
-  BenchmarkState state;
-  Session session;
-};
+using World = testing::TestMachine;
 
 // One run's results against the default reference machine 3 (486DX33):
 // below, within and beyond the 10 % band, exactly 90 %, 100 % and 110.3 %,
@@ -159,7 +133,7 @@ TEST(ReportBarPair, WorkedExamplesOnThePrinter) {
       {95, 100, 2, repeat(75, ref) + " 100%", repeat(71, own) + "  95%"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << c.result << " / " << c.reference << " scoring " << c.scoringMode);
     World w;
     w.state.scoringMode = c.scoringMode;
@@ -180,9 +154,9 @@ TEST(ReportBarPair, FileUsesTheSameBlocksWithCrLf) {
   World w;
   w.state.ResultTable[11] = 87;
   w.state.ReferenceTable[3][11] = 100;
-  w.files.open("X.TXT");
+  w.pc.openReportFile("X.TXT");
   reportBarPair(w.session, 11, "Draw circles", ReportDestination::File);
-  w.files.close();
+  w.pc.closeReportFile();
   EXPECT_EQ(w.files.files["X.TXT"], "Test: Draw circles\r\n" + repeat(75, '\xB2') + " 100%\r\n" +
                                         repeat(65, '\xDB') + "  87%\r\n");
 }

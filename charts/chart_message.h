@@ -1,0 +1,43 @@
+#pragma once
+// A failure of the printer or the report file, shown on a chart without
+// hiding anything the user is reading: a red strip over the top 16 pixel
+// rows (the frame's top edge and the banner), which gives the picture back
+// when it is cleared. The results and the chart stay as they were, so the
+// user can try again.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/session.h"
+#include "platform/display.h"
+#include "report/report.h"
+
+namespace galo {
+
+class ChartMessage {
+ public:
+  // Shows the message in one line, cut to fit the screen.
+  void show(Display& display, std::string_view message);
+  // Puts back what the strip covered, if a message is shown.
+  void clear(Display& display);
+  bool shown() const { return shown_; }
+
+  static constexpr int kStripHeight = 16;     // one row of graphics text
+  static constexpr int16_t kStripColour = 4;  // red
+  static constexpr int16_t kTextColour = 15;  // white
+
+ private:
+  std::vector<uint8_t> saved_;
+  bool shown_ = false;
+};
+
+// Writes a report and returns an empty text, or the platform's message
+// when the printer or the report file fails.
+std::string tryWriteReport(Session& session, ReportKind kind);
+
+// Writes a report from a chart that is on screen: a failure shows its
+// message, a later success takes it away again.
+void writeReportOnChart(Session& session, ReportKind kind, ChartMessage& message);
+
+}  // namespace galo

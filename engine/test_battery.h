@@ -1,0 +1,56 @@
+#pragma once
+// The timed test battery: each of the ten tests counts how many elements it
+// completes in testSeconds and stores the count per second in ResultTable.
+// The stored scores are compared with reference values that were taken with
+// exactly this loop, so its shape is a contract: one element, the count, one
+// clock reading, and nothing else.
+#include <cmath>
+#include <cstdint>
+
+#include "engine/session.h"
+#include "platform/clock.h"
+
+namespace galo {
+
+// A random whole number: floor(rnd() x n) + 1, so 1 ... n for n > 0 and
+// n + 1 ... 1 for negative n (the paste block's colour in 16 colours).
+int16_t randomUpTo(Machine& pc, int16_t n);
+
+// Seconds from the floored start second to a clock reading. The clock
+// starts again from 0 at midnight; a reading below the start belongs to the
+// next day, so that a test timed across midnight still ends on time.
+inline double secondsSinceStart(float reading, double startSecond) {
+  double now = static_cast<double>(reading);
+  if (now < startSecond) now += kSecondsPerDay;
+  return now - startSecond;
+}
+
+// The timing loop shared by every test. The first element is always done
+// and counted before the clock is first read; the clock is read once per
+// element, and the element during which the time ran out is counted.
+// Returns the element count.
+template <typename Element>
+double timeElements(Machine& pc, double startSecond, double testSeconds, Element&& element) {
+  double elementCount = 0;
+  bool timeUp = false;
+  while (!timeUp) {
+    element();
+    elementCount = elementCount + 1;
+    if (secondsSinceStart(pc.secondsSinceMidnight(), startSecond) > testSeconds) timeUp = true;
+  }
+  return elementCount;
+}
+
+// Turns an element count into the stored score: divides by testSeconds,
+// gives back the user's testSeconds when the CPU test ran longer
+// (savedSeconds not 0), scales in scoring mode 2, rounds (a fraction of
+// exactly one half goes down), sets lastRate and the slot, and in detailed
+// scoring shows the detail screen and waits for a key.
+void scoreTest(Session& session, int16_t videoMode, int16_t testNumber, double elementCount,
+               double savedSeconds);
+
+// Runs one test (1-10) in one video mode: 0 is 320 x 200 x 256, 1 is
+// 640 x 480 x 16, 2 and 3 leave the screen as it is (CPU test only).
+void runTest(Session& session, int16_t videoMode, int16_t testNumber);
+
+}  // namespace galo

@@ -1,0 +1,205 @@
+// A printer or a report file that fails must not lose the results: the
+// chart shows the system's message in a strip over its top edge, stays
+// open, and the next P tries again.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "charts/chart_world.h"
+#include "charts/cpu_chart.h"
+#include "charts/test_chart.h"
+#include "platform/disk_report_files.h"
+#include "platform/lp_printer.h"
+
+namespace galo {
+namespace {
+
+namespace fs = std::filesystem;
+using charttest::ChartWorld;
+using charttest::countColour;
+using charttest::leftmost;
+
+class ChartFailures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/galo-chart-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder = pattern;
+    const char* path = std::getenv("PATH");
+    savedPath = path != nullptr ? path : "";
+    installLp("echo 'lp: No default destination' >&2\nexit 1\n");
+  }
+  void TearDown() override {
+    ::setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(folder);
+  }
+
+  // A stand-in for CUPS' lp, first on PATH.
+  void installLp(const std::string& body) {
+    fs::create_directories(folder + "/bin");
+    const std::string script = folder + "/bin/lp";
+    std::ofstream(script) << "#!/bin/sh\n" << body;
+    ::chmod(script.c_str(), 0755);
+    ::setenv("PATH", (folder + "/bin:/usr/bin:/bin").c_str(), 1);
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::vector<std::string> entries(const std::string& sub = "") const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder + sub)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static void fillResults(BenchmarkState& s) {
+    for (std::size_t slot = 1; slot <= 20; ++slot)
+      s.ResultTable[slot] = 10.0 * static_cast<double>(slot);
+  }
+
+  std::string folder;
+  std::string savedPath;
+};
+
+// The message strip: red over the top 16 rows, the message in white.
+bool messageShown(const Display& d) {
+  return d.pixel(0, 0) == 4 && d.pixel(639, 15) == 4 && countColour(d, 15, 0, 15) > 20;
+}
+// The chart's own top edge and banner, as they are without a message.
+bool topEdgeShown(const Display& d) {
+  return d.pixel(1, 1) == 15 && d.pixel(639, 15) == 8 && leftmost(d, 1, 3, 9) == 25;
+}
+// The bars and names of the test chart are all still there.
+bool barsShown(const Display& d) {
+  for (int t = 1; t <= 10; ++t) {
+    const int top = 40 * t - 13;
+    if (d.pixel(12, top - 2) != 1 || d.pixel(12, top) != 1 || d.pixel(12, top + 12) != 4) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(ChartFailures, AReportFolderThatCannotBeWrittenIsToldOnTheOpenedChart) {
+  LpPrinter printer;
+  DiskReportFiles files(folder);
+  ChartWorld w(printer, files);
+  w.state.scoringMode = 1;
+  fillResults(w.state);
+  const SlotRow results = w.state.ResultTable;
+  w.state.reportName = "NO/R";
+  bool shownAtFirst = false;
+  bool clearedAfterRetry = false;
+  w.keys.type("P", [&] {
+    shownAtFirst = messageShown(w.pc.display) && barsShown(w.pc.display);
+    fs::create_directory(folder + "/NO");  // the user makes the folder and tries again
+  });
+  w.keys.type("\x1b",
+              [&] { clearedAfterRetry = topEdgeShown(w.pc.display) && barsShown(w.pc.display); });
+  showTestChart(w.session);
+  EXPECT_TRUE(shownAtFirst);
+  EXPECT_TRUE(clearedAfterRetry);
+  EXPECT_EQ(w.state.ResultTable, results);
+  EXPECT_EQ(w.state.reportName, "NO/R.TXT");
+  const std::string report = read("NO/R.TXT");
+  EXPECT_EQ(report.rfind("\x0F\r\nGALO v1.3.0 - Results report\r\n", 0), 0U);
+  EXPECT_NE(report.find("\r\n 200 - 15 \r\n"), std::string::npos) << "the results are all there";
+  EXPECT_EQ(entries("/NO"), std::vector<std::string>{"R.TXT"});
+}
+
+TEST_F(ChartFailures, AFullDiskKeepsThePreviousReportAndTheChartRunning) {
+  LpPrinter printer;
+  DiskReportFiles files(folder);
+  ChartWorld w(printer, files);
+  w.state.scoringMode = 1;
+  fillResults(w.state);
+  w.state.reportName = "R";
+  std::ofstream(folder + "/R.TXT") << "previous report\r\n";
+
+  // A file-size limit makes the report's write fail as on a full disk.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 512;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+  bool shown = false;
+  std::string fileMeanwhile;
+  bool shownAfterSecondFailure = false;
+  bool cleared = false;
+  w.keys.type("P", [&] {
+    shown = messageShown(w.pc.display) && barsShown(w.pc.display);
+    fileMeanwhile = read("R.TXT");
+  });
+  w.keys.type("P", [&] {
+    shownAfterSecondFailure = messageShown(w.pc.display);
+    ::setrlimit(RLIMIT_FSIZE, &saved);  // room again
+  });
+  w.keys.type("\x1b", [&] { cleared = topEdgeShown(w.pc.display); });
+  showTestChart(w.session);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(fileMeanwhile, "previous report\r\n");
+  EXPECT_TRUE(shownAfterSecondFailure);
+  EXPECT_TRUE(cleared);
+  EXPECT_NE(read("R.TXT").find("\r\n 200 - 15 \r\n"), std::string::npos);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"R.TXT", "bin"})) << "no temporary file left";
+}
+
+TEST_F(ChartFailures, NoPrinterOnTheCpuChart) {
+  LpPrinter printer;
+  DiskReportFiles files(folder);
+  ChartWorld w(printer, files);
+  w.state.ResultTable[20] = 23;
+  bool shown = false;
+  bool cleared = false;
+  w.keys.type("P");
+  w.keys.type("P", [&] {
+    shown = messageShown(w.pc.display) && w.pc.display.pixel(593, 390) == 12;
+    installLp("cat > '" + folder + "/job'\n");  // the printer is set up now
+  });
+  w.keys.type("\x1b", [&] { cleared = topEdgeShown(w.pc.display); });
+  showCpuChart(w.session);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(cleared);
+  EXPECT_EQ(w.state.ResultTable[20], 23);
+  EXPECT_NE(read("job").find("This machine obtains: 23 \n"), std::string::npos);
+  EXPECT_NE(read("job").find("\u2500\u2500\u2500"), std::string::npos) << "the rule in UTF-8";
+}
+
+TEST_F(ChartFailures, NoPrinterOnTheTestChartShowsLpsMessage) {
+  LpPrinter printer;
+  DiskReportFiles files(folder);
+  ChartWorld w(printer, files);
+  fillResults(w.state);
+  w.keys.type("P");
+  w.keys.type("\x1b", [&] {
+    // The message drawn as graphics text in row 1, from column 2.
+    EXPECT_TRUE(messageShown(w.pc.display));
+    const int textStart = leftmost(w.pc.display, 15, 0, 15).value_or(0);
+    EXPECT_GE(textStart, 8) << "one blank cell in";
+    EXPECT_LT(textStart, 16);
+  });
+  showTestChart(w.session);
+  EXPECT_TRUE(barsShown(w.pc.display));
+  EXPECT_FALSE(printer.hasPendingJob());
+}
+
+}  // namespace
+}  // namespace galo

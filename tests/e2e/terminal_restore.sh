@@ -1,0 +1,132 @@
+#!/bin/bash
+# The terminal is given back as it was found, whatever ends the program: a
+# normal end, Ctrl+C, SIGTERM, SIGHUP, and a suspension with Ctrl+Z. Runs the
+# English edition in a tmux pane, as a person would.
+set -u
+galo_en=$1
+
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
+
+work=$(mktemp -d)
+socket="galo_restore_$$"
+tm() { tmux -L "$socket" "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- the pane:"
+  tm capture-pane -p -t galo 2>/dev/null
+  exit 1
+}
+
+# Runs a command, then notes its status and the terminal's modes. A trap
+# (not an ignore) keeps this shell alive through Ctrl+C while the program
+# still gets the default disposition.
+cat >"$work/run.sh" <<'EOF'
+trap 'true' INT
+echo $$ >"$RUN_DIR/runner.pid"
+"$@"
+status=$?
+stty -g >"$RUN_DIR/after"
+echo "STATUS=$status"
+EOF
+
+tm new-session -d -s galo -x 80 -y 30 "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work PS1='PROMPT> ' bash --norc --noprofile"
+tm set-option -t galo remain-on-exit on >/dev/null
+
+# Waits until the pane shows a line matching a pattern.
+wait_for() {
+  local pattern=$1 what=$2
+  for _ in $(seq 100); do
+    tm capture-pane -p -t galo | grep -q -- "$pattern" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+
+pane_line() { tm capture-pane -p -t galo | sed -n "${1}p"; }
+cursor_visible() { [ "$(tm display -p -t galo '#{cursor_flag}')" = 1 ]; }
+
+wait_for 'PROMPT>' "the shell"
+tm send-keys -t galo "export RUN_DIR=$work; stty -g >$work/before" Enter
+tm send-keys -t galo "clear" Enter
+sleep 0.3
+
+# Starts the program through the runner, from a clear pane.
+start() {
+  rm -f "$work/after" "$work/runner.pid"
+  tm send-keys -t galo "clear; bash $work/run.sh $*" Enter
+}
+
+check_restored() {
+  local case=$1 expected_status=$2
+  wait_for "^STATUS=" "the end of the program ($case)"
+  local status
+  status=$(tm capture-pane -p -t galo | grep -o '^STATUS=[0-9]*' | tail -1)
+  [ "$status" = "STATUS=$expected_status" ] || fail "$case: ended with $status, expected $expected_status"
+  cmp -s "$work/before" "$work/after" || fail "$case: stty -g differs: $(cat "$work/before") vs $(cat "$work/after")"
+  cursor_visible || fail "$case: the cursor is hidden"
+}
+
+program_pid() {
+  local runner
+  for _ in $(seq 50); do
+    [ -s "$work/runner.pid" ] && break
+    sleep 0.1
+  done
+  runner=$(cat "$work/runner.pid")
+  pgrep -P "$runner" | head -1
+}
+
+# 1. A normal end: the help text, and the prompt right after it.
+start "$galo_en /H"
+check_restored "/H" 0
+last_help=$(tm capture-pane -p -t galo | grep -n 'Make report file' | cut -d: -f1)
+[ -n "$last_help" ] || fail "/H: no help text"
+[ "$(pane_line $((last_help + 1)))" = "STATUS=0" ] || fail "/H: the next output does not follow the help text"
+tm capture-pane -p -t galo | grep -q 'Thanks for using' && fail "/H: goodbye text after help"
+
+# 2. Ctrl+C in the main menu: status 130, and the prompt below the screen.
+start "$galo_en"
+wait_for "Main menu" "the main menu"
+tm send-keys -t galo C-c
+check_restored "Ctrl+C" 130
+last_drawn=$(tm capture-pane -p -t galo | grep -n '░' | tail -1 | cut -d: -f1)
+[ "${last_drawn:-0}" -ge 20 ] || fail "Ctrl+C: the screen was not kept"
+[ "$(pane_line $((last_drawn + 1)))" = "STATUS=130" ] || fail "Ctrl+C: the output does not follow below the screen"
+
+# 3. SIGTERM and SIGHUP from outside: 128 + n.
+for signal in TERM:143 HUP:129; do
+  name=${signal%%:*}
+  start "$galo_en"
+  wait_for "Main menu" "the main menu (SIG$name)"
+  pid=$(program_pid)
+  [ -n "$pid" ] || fail "SIG$name: no program to signal"
+  kill -"$name" "$pid"
+  check_restored "SIG$name" "${signal##*:}"
+done
+
+# 4. Ctrl+Z gives the terminal back while suspended; fg draws the screen
+#    again in raw mode, and the program still ends cleanly.
+start "$galo_en"
+wait_for "Main menu" "the main menu (Ctrl+Z)"
+tm send-keys -t galo C-z
+wait_for "Stopped" "the suspension"
+wait_for "PROMPT>" "the prompt while suspended"
+tm send-keys -t galo "stty -g >$work/suspended" Enter
+sleep 0.3
+cmp -s "$work/before" "$work/suspended" || fail "Ctrl+Z: the terminal was not restored while suspended"
+cursor_visible || fail "Ctrl+Z: the cursor is hidden while suspended"
+tm send-keys -t galo "clear; fg" Enter
+wait_for "Main menu" "the redraw after fg"
+pane_line 1 | grep -q 'GALO' || fail "fg: the screen was not drawn again"
+# Raw mode is back: Esc reaches the menu at once, without Enter.
+tm send-keys -t galo Escape
+check_restored "Ctrl+Z then Esc" 0
+tm capture-pane -p -t galo | grep -q 'See you next test' || fail "fg: Esc did not reach the program"
+
+echo "PASS: the terminal is restored on every way out"
