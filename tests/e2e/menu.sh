@@ -122,6 +122,21 @@ expect_cell() {
     fail "$what (row $row, column $column): shown as $shown, expected $fg on $bg"
 }
 
+# The growing boxes of the opening animation on row 8 (the menu's own top
+# border is 30 wide). Counts the captures, out of $1, that show one.
+growing_boxes() {
+  local seen=0 row b6 b12 b18 b24
+  b6=$(printf '═%.0s' $(seq 6))
+  b12=$b6$b6
+  b18=$b12$b6
+  b24=$b12$b12
+  for _ in $(seq "$1"); do
+    row=$(tm capture-pane -p -t galo -S 7 -E 7)
+    case "$row" in *"╔$b6╗"* | *"╔$b12╗"* | *"╔$b18╗"* | *"╔$b24╗"*) seen=$((seen + 1)) ;; esac
+  done
+  echo "$seen"
+}
+
 tm new-session -d -s galo -x 90 -y 32 \
   "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work HISTFILE=/dev/null PS1='PROMPT> ' bash --norc --noprofile"
 tm set-option -t galo remain-on-exit on >/dev/null
@@ -132,8 +147,10 @@ run_edition() {
   local binary=$1 title=$2 item1=$3 about_title=$4 prompt=$5 thanks=$6 see_you=$7
   rm -f "$work/after"
   tm send-keys -t galo "clear; $binary; stty -g >$work/after" Enter
+  # The first showing opens with the animation.
+  [ "$(growing_boxes 150)" -gt 0 ] || fail "no opening animation"
   wait_for "$title" "the main menu of $binary"
-  sleep 0.5  # the opening animation has ended well before this
+  sleep 0.3
 
   # The backdrop and the menu, cell by cell where it matters.
   pane_cut 1 1 15 | grep -qx ' GALO - v1.3.0 ' || fail "title bar: '$(pane_cut 1 1 15)'"
@@ -169,8 +186,9 @@ run_edition() {
   expect_cell 7 19 yellow blue "the about window's title"
   expect_cell 12 62 darkgrey black "the about window's shadow"
 
-  # Any key: back to the menu, on a fresh backdrop.
+  # Any key: back to the menu, on a fresh backdrop, without the animation.
   tm send-keys -t galo x
+  [ "$(growing_boxes 150)" -eq 0 ] || fail "the animation played again"
   wait_gone "$about_title" "the about window"
   wait_for "$title" "the menu after the about window"
   [ "$(pane_cut 8 22 22)" = "╔" ] || fail "menu after the about window"
