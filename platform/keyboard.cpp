@@ -55,8 +55,9 @@ double Keyboard::idleSeconds() const {
 }
 
 std::string Keyboard::pollKey() {
-  if (buffer_.empty()) noteEmptyPoll(clock_.read().steadyNanoseconds);
-  const double idle = idleSeconds();
+  const bool wasEmpty = buffer_.empty();
+  if (wasEmpty) noteEmptyPoll(clock_.read().steadyNanoseconds);
+  const double idle = wasEmpty ? idleSeconds() : 0;
   for (KeySource* source : sources_) source->pump(*this, idle);
 
   if (!buffer_.empty()) {

@@ -1,0 +1,64 @@
+// The CPU speed test's element against the same maths in a bare loop, and
+// the cost of the one clock reading that every timed element pays.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/cpu_element.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+
+namespace galo {
+namespace {
+
+void BM_CpuElement(benchmark::State& state) {
+  for (auto _ : state) cpuElement();
+  state.SetItemsProcessed(state.iterations() * 800 * 5);  // function values
+}
+BENCHMARK(BM_CpuElement);
+
+// The same 200 steps of four expressions with only the benchmark library's
+// own barrier on each y: the optimiser may share sin(x), cos(x) ... between
+// the four expressions, which is what the element's barriers forbid.
+void BM_BareCpuMaths(benchmark::State& state) {
+  const double step = static_cast<double>(0.99F);
+  for (auto _ : state) {
+    for (double i = 1; i <= 200; i += 1) {
+      const double x = i * step;
+      double y = std::sin(x) * std::cos(x) * std::atan(x) * std::sqrt(x) * std::log(x);
+      benchmark::DoNotOptimize(y);
+      y = std::sin(x) / (std::cos(x) * std::atan(x) * std::sqrt(x) * std::log(x));
+      benchmark::DoNotOptimize(y);
+      y = std::sin(x) - std::cos(x) - std::atan(x) - std::sqrt(x) - std::log(x);
+      benchmark::DoNotOptimize(y);
+      y = std::sin(x) + std::cos(x) + std::atan(x) + std::sqrt(x) + std::log(x);
+      benchmark::DoNotOptimize(y);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 800 * 5);
+}
+BENCHMARK(BM_BareCpuMaths);
+
+void BM_SystemClockRead(benchmark::State& state) {
+  SystemClock clock;
+  for (auto _ : state) benchmark::DoNotOptimize(clock.read());
+}
+BENCHMARK(BM_SystemClockRead);
+
+// The reading as a timed element makes it: through the machine, which also
+// checks whether a presenter refresh is due (none here).
+void BM_MachineClockRead(benchmark::State& state) {
+  SystemClock clock;
+  RecordingPrinter printer;
+  struct NoFiles final : ReportFiles {
+    void open(std::string_view) override {}
+    void print(std::string_view, bool) override {}
+    void close() override {}
+  } files;
+  Machine pc(clock, printer, files);
+  for (auto _ : state) benchmark::DoNotOptimize(pc.secondsSinceMidnight());
+}
+BENCHMARK(BM_MachineClockRead);
+
+}  // namespace
+}  // namespace galo

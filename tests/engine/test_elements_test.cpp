@@ -1,0 +1,186 @@
+// What the elements of the graphics tests draw, on the real display: each
+// test's random figures drawn in the listed order and handed to the drawing
+// services as they are, checked by replaying the same calls on a second
+// display from the same generator state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/test_battery.h"
+#include "engine_world.h"
+#include "platform/numbers.h"
+
+namespace galo {
+namespace {
+
+using testing::TestMachine;
+using testing::useSteppedClock;
+
+struct Figures {
+  Random& random;
+  int16_t upTo(int16_t n) { return i16(std::floor(static_cast<double>(random.rnd()) * n) + 1); }
+  int16_t below(int16_t n) { return i16(std::floor(static_cast<double>(random.rnd()) * n)); }
+};
+
+struct Mode {
+  int16_t videoMode;
+  ScreenMode screen;
+  int16_t width, height, colours, textColumns, textRows;
+};
+constexpr Mode k320{0, ScreenMode::Gfx320x200x256, 320, 200, 256, 40, 23};
+constexpr Mode k640{1, ScreenMode::Gfx640x480x16, 640, 480, 16, 80, 28};
+
+// One element of each test, as the listed draws and calls.
+using Replay = std::function<void(Display&, Figures&, const Mode&)>;
+
+struct ElementCase {
+  int16_t test;
+  Replay replay;
+};
+
+std::vector<ElementCase> elementCases() {
+  return {
+      {1,
+       [](Display& d, Figures& f, const Mode& m) {
+         const int16_t x = f.upTo(m.width), y = f.upTo(m.height), r = f.upTo(200);
+         d.drawCircle(x, y, r, f.upTo(m.colours));
+       }},
+      {2,
+       [](Display& d, Figures& f, const Mode& m) {
+         const int16_t x1 = f.upTo(m.width), y1 = f.upTo(m.height);
+         const int16_t x2 = f.upTo(m.width), y2 = f.upTo(m.height);
+         d.drawLine(x1, y1, x2, y2, f.upTo(m.colours), kSolidPattern, LineKind::Line);
+       }},
+      {3,
+       [](Display& d, Figures& f, const Mode& m) {
+         const int16_t x1 = f.upTo(m.width), y1 = f.upTo(m.height);
+         const int16_t x2 = f.upTo(m.width), y2 = f.upTo(m.height);
+         d.drawLine(x1, y1, x2, y2, f.upTo(m.colours), kSolidPattern, LineKind::Box);
+       }},
+      {4,
+       [](Display& d, Figures& f, const Mode& m) {
+         const int16_t x1 = f.upTo(m.width), y1 = f.upTo(m.height);
+         const int16_t x2 = f.upTo(m.width), y2 = f.upTo(m.height);
+         d.drawLine(x1, y1, x2, y2, f.upTo(m.colours), kSolidPattern, LineKind::FilledBox);
+       }},
+      {5, [](Display& d, Figures& f, const Mode& m) { d.floodFill(1, 1, f.upTo(m.colours)); }},
+      {6,
+       [](Display& d, Figures& f, const Mode& m) {
+         const int16_t x = f.upTo(m.width), y = f.upTo(m.height);
+         d.setPixel(x, y, f.upTo(m.colours));
+       }},
+      {7,
+       [](Display& d, Figures& f, const Mode& m) {
+         std::vector<uint16_t> block(m.videoMode == 0 ? 230 : 200);
+         d.drawLine(0, 0, 20, 20, f.upTo(i16(m.colours - 156)), kSolidPattern, LineKind::FilledBox);
+         d.captureBlock(0, 0, 20, 20, block);
+         d.pasteBlock(0, 0, block);
+         const int16_t x = f.upTo(i16(m.width - 40)), y = f.upTo(i16(m.height - 40));
+         d.pasteBlock(x, y, block);
+       }},
+      {8,
+       [](Display& d, Figures& f, const Mode& m) {
+         const int16_t column = f.upTo(i16(m.textColumns - 17)), row = f.upTo(m.textRows);
+         d.locate(row, column);
+         d.setColor(f.below(m.colours));
+         d.printText("(C)1996 GALO Team", true);
+       }},
+      {9,
+       [](Display& d, Figures& f, const Mode& m) {
+         d.locate(24, 1);
+         d.setColor(f.below(m.colours));
+         d.printText(std::string(static_cast<size_t>(m.textColumns), '!'), true);
+       }},
+  };
+}
+
+// With a clock that jumps 7 s a reading, a 6 s test runs exactly one
+// element, so the screen shows exactly what that element drew.
+TEST(TestElements, OneElementDrawsTheListedFiguresInOrder) {
+  for (const Mode& mode : {k320, k640}) {
+    for (const ElementCase& c : elementCases()) {
+      SCOPED_TRACE("test " + std::to_string(c.test) + " in mode " + std::to_string(mode.videoMode));
+      TestMachine m;
+      useSteppedClock(m, 7.0, 7.0 * 5000);
+      m.pc.randomize(4321.0 + c.test);
+      Random replayRandom = m.pc.random;
+      runTest(m.session, mode.videoMode, c.test);
+      EXPECT_EQ(m.state.ResultTable[static_cast<size_t>(c.test + (mode.videoMode == 0 ? 0 : 10))],
+                0);
+
+      VirtualClock clock;
+      RecordingPrinter printer;
+      testing::MemoryReportFiles files;
+      Machine expected(clock, printer, files);
+      expected.display.setScreenMode(mode.screen);
+      Figures figures{replayRandom};
+      c.replay(expected.display, figures, mode);
+      EXPECT_TRUE(std::ranges::equal(m.pc.display.pixels(), expected.display.pixels()));
+      // Nothing else drew from the generator.
+      EXPECT_EQ(m.pc.rnd(), replayRandom.rnd());
+    }
+  }
+}
+
+// After any number of elements a single 21 x 21 block stands on the screen;
+// in 16 colours its negative colour numbers show as white.
+TEST(TestElements, PasteBlockLeavesOneBlockOnTheScreen) {
+  for (const Mode& mode : {k320, k640}) {
+    TestMachine m;
+    useSteppedClock(m, 0.05);
+    m.pc.randomize(99.0);
+    runTest(m.session, mode.videoMode, 7);
+    const Display& d = m.pc.display;
+    int lit = 0;
+    int minX = mode.width, minY = mode.height, maxX = -1, maxY = -1;
+    uint8_t colour = 0;
+    for (int y = 0; y < mode.height; ++y) {
+      for (int x = 0; x < mode.width; ++x) {
+        if (d.pixel(x, y) == 0) continue;
+        ++lit;
+        colour = d.pixel(x, y);
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+    }
+    EXPECT_GT(m.state.ResultTable[static_cast<size_t>(7 + (mode.videoMode == 0 ? 0 : 10))], 10);
+    EXPECT_EQ(lit, 21 * 21);
+    EXPECT_EQ(maxX - minX, 20);
+    EXPECT_EQ(maxY - minY, 20);
+    EXPECT_GE(minX, 1);
+    EXPECT_LE(minX, mode.width - 40);
+    EXPECT_GE(minY, 1);
+    EXPECT_LE(minY, mode.height - 40);
+    EXPECT_EQ(colour, mode.videoMode == 1 ? 15 : std::min<uint8_t>(colour, 100));
+  }
+}
+
+// The pasted notices never reach the last two text rows, so nothing
+// scrolls and those rows stay black.
+TEST(TestElements, PasteTextKeepsOffTheLastTwoRows) {
+  for (const Mode& mode : {k320, k640}) {
+    TestMachine m;
+    useSteppedClock(m, 0.01);
+    runTest(m.session, mode.videoMode, 8);
+    const Display& d = m.pc.display;
+    const int cellHeight = mode.videoMode == 0 ? 8 : 16;
+    const int firstFreeY = mode.textRows * cellHeight;
+    bool lastRowsBlack = true;
+    for (int y = firstFreeY; y < mode.height; ++y) {
+      for (int x = 0; x < mode.width; ++x) lastRowsBlack = lastRowsBlack && d.pixel(x, y) == 0;
+    }
+    EXPECT_TRUE(lastRowsBlack);
+    bool topRowDrawn = false;
+    for (int y = 0; y < cellHeight; ++y) {
+      for (int x = 0; x < mode.width; ++x) topRowDrawn = topRowDrawn || d.pixel(x, y) != 0;
+    }
+    EXPECT_TRUE(topRowDrawn);
+  }
+}
+
+}  // namespace
+}  // namespace galo
