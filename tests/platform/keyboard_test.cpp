@@ -98,17 +98,17 @@ TEST(Keyboard, EndsTheProgramWhenNoKeyCanCome) {
   Keyboard keyboard(clock);
   keyboard.addSource(script);
   std::string typed;
-  ::testing::internal::CaptureStderr();
   int status = -1;
+  std::string note;
   try {
     for (int i = 0; i < 100000; ++i) typed += keyboard.pollKey();
   } catch (const ProgramExit& exit) {
     status = exit.status;
+    note = exit.note;
   }
-  const std::string note = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(typed, "x");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(note, "galo: input ended\n");
+  EXPECT_EQ(note, "input ended");
 }
 
 TEST(Keyboard, AFlushNeverEndsTheProgram) {
@@ -153,7 +153,6 @@ TEST(StdinKeySource, APipeIsTypedKeyByKeyThenEnds) {
   std::vector<std::string> keys;
   std::vector<int> pollsBefore;
   int polls = 0;
-  ::testing::internal::CaptureStderr();
   bool exited = false;
   try {
     for (int i = 0; i < 100000; ++i) {
@@ -167,7 +166,6 @@ TEST(StdinKeySource, APipeIsTypedKeyByKeyThenEnds) {
   } catch (const ProgramExit&) {
     exited = true;
   }
-  ::testing::internal::GetCapturedStderr();
   close(fds[0]);
   EXPECT_TRUE(exited);
   EXPECT_EQ(keys, (std::vector<std::string>{extendedKey(80), "\r", "P", "\x1b"}));
