@@ -8,7 +8,10 @@ galo_en=$1
 
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
 
-socket="galo_screen_$$"
+# Each run has a server of its own: a server that is still shutting down
+# must not take a new session with it.
+runs=0
+socket="galo_screen_$$_$runs"
 tm() { tmux -L "$socket" "$@"; }
 trap 'tm kill-server 2>/dev/null' EXIT
 
@@ -31,6 +34,8 @@ wait_for() {
 run() {
   local columns=$1 rows=$2 colorterm=$3
   tm kill-server 2>/dev/null
+  runs=$((runs + 1))
+  socket="galo_screen_$$_$runs"
   tm new-session -d -s galo -x "$columns" -y "$rows" \
     "env -i PATH=/usr/bin:/bin TERM=xterm-256color COLORTERM=$colorterm $galo_en; sleep 60"
 }
