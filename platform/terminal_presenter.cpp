@@ -117,8 +117,8 @@ PictureGeometry pictureGeometry(TerminalSize terminal, int pixelWidth) {
 }
 
 std::string TerminalPresenter::smallTerminalNotice(TerminalSize size) {
-  return "Please enlarge the terminal to at least 80 x 25 (it is " + std::to_string(size.columns) +
-         " x " + std::to_string(size.rows) + " now).";
+  return "Enlarge the terminal to 80 x 25 (now " + std::to_string(size.columns) + " x " +
+         std::to_string(size.rows) + ")";
 }
 
 TerminalPresenter::TerminalPresenter(TerminalPort& port, ColourDepth depth)
