@@ -1,7 +1,6 @@
 #include "platform/keyboard.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/platform_failure.h"
@@ -55,8 +54,9 @@ double Keyboard::idleSeconds() const {
 }
 
 std::string Keyboard::pollKey() {
-  if (buffer_.empty()) noteEmptyPoll(clock_.read().steadyNanoseconds);
-  const double idle = idleSeconds();
+  const bool wasEmpty = buffer_.empty();
+  if (wasEmpty) noteEmptyPoll(clock_.read().steadyNanoseconds);
+  const double idle = wasEmpty ? idleSeconds() : 0;
   for (KeySource* source : sources_) source->pump(*this, idle);
 
   if (!buffer_.empty()) {
@@ -71,8 +71,8 @@ std::string Keyboard::pollKey() {
     const bool noKeyCanCome = std::all_of(sources_.begin(), sources_.end(),
                                           [](const KeySource* source) { return source->ended(); });
     if (noKeyCanCome && idleNanoseconds_ >= kEndedIdleNanoseconds) {
-      std::fputs("galo: input ended\n", stderr);
-      throw ProgramExit{0};
+      // The note goes out once the terminal is given back, below the screen.
+      throw ProgramExit{0, "input ended"};
     }
     if (idleNanoseconds_ >= kBackOffIdleNanoseconds || emptyPolls_ > kBackOffPolls) {
       clock_.sleepNanoseconds(kBackOffSleepNanoseconds);

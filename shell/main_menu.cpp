@@ -52,6 +52,9 @@ void mainMenu(Session& session) {
     }
 
     for (std::size_t slot = 1; slot <= 5; ++slot) state.MenuItems[slot] = texts.menuItems[slot - 1];
+    // Frame at column 22, row 8, inner width 30, five items (and an
+    // animation five rows high); light grey on blue, the title yellow, the
+    // items white.
     std::string title = texts.menuTitle;
     int16_t width = 30;
     popupMenu(pc, state.MenuItems, state.menuChoice, 22, 8, width, 5, 5, 1, 7, 14, 15, title,
