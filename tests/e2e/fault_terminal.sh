@@ -72,11 +72,11 @@ pane keys_in_menu | grep -q 'See you next test' || fail "keys_in_menu: no goodby
 echo "PASS: 10 000 keys at once in the menu"
 
 # ---- A terminal smaller than 80 x 25, then resized while the program runs.
-wait_pane small_terminal "Please enlarge the terminal" "the request to enlarge the terminal"
+wait_pane small_terminal "nlarge the terminal" "the request to enlarge the terminal"
 tm resize-window -t small_terminal -x 80 -y 25
 wait_pane small_terminal "Main menu" "the menu after enlarging"
 tm resize-window -t small_terminal -x 70 -y 22
-wait_pane small_terminal "Please enlarge" "the request after shrinking"
+wait_pane small_terminal "nlarge the terminal" "the request after shrinking"
 tm resize-window -t small_terminal -x 100 -y 30
 wait_pane small_terminal "Main menu" "the menu in a larger terminal"
 # Resized during a timed test: the test goes on and the chart follows.
