@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/display_row_fill.h"
 #include "platform/numbers.h"
 
 namespace galo {
@@ -230,6 +231,46 @@ TEST(DisplayFastPaths, FloodFillColoursExactlyTheFourConnectedRegion) {
       d.floodFill(i16(sx), i16(sy), fill);
       m.floodFill(sx, sy, fill);
       expectSame(d, m, round);
+    }
+  }
+}
+
+// Every wide row scan this processor runs against the plain loop: rows
+// of many widths with borders anywhere (or none), each start, both ways.
+TEST(DisplayFastPaths, EveryRowScanFillsWhatThePlainLoopFills) {
+  const auto scans = availableRowScans();
+  ASSERT_STREQ(scans[0].name, "plain");
+  std::mt19937 random(15);
+  for (size_t v = 1; v < scans.size(); ++v) {
+    for (int round = 0; round < 20000; ++round) {
+      const int width = 1 + round % 300;
+      const uint8_t fill = 5;
+      std::vector<uint8_t> row(static_cast<size_t>(width));
+      const int borders = std::uniform_int_distribution<int>(0, 3)(random);
+      for (uint8_t& p : row) p = static_cast<uint8_t>(random() % 4);  // 0..3, never the fill
+      for (int b = 0; b < borders; ++b) row[random() % row.size()] = fill;
+      const int from = std::uniform_int_distribution<int>(0, width - 1)(random);
+      const bool rightward = round % 2 == 0;
+      // Where a flood fill calls a scan, the pixels already passed are
+      // filled; so they are here too.
+      if (rightward) {
+        for (int x = std::max(0, from - 40); x < from; ++x) row[static_cast<size_t>(x)] = fill;
+      } else {
+        for (int x = from + 1; x < std::min(width, from + 41); ++x)
+          row[static_cast<size_t>(x)] = fill;
+      }
+      std::vector<uint8_t> expected = row;
+      std::vector<uint8_t> got = row;
+      int expectedStop, gotStop;
+      if (rightward) {
+        expectedStop = scans[0].rightward(expected.data(), from, width, fill);
+        gotStop = scans[v].rightward(got.data(), from, width, fill);
+      } else {
+        expectedStop = scans[0].leftward(expected.data(), from, fill);
+        gotStop = scans[v].leftward(got.data(), from, fill);
+      }
+      ASSERT_EQ(gotStop, expectedStop) << scans[v].name << " round " << round;
+      ASSERT_EQ(got, expected) << scans[v].name << " round " << round;
     }
   }
 }
