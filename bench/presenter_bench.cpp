@@ -73,7 +73,7 @@ void BM_TerminalPictureEverythingChanges(benchmark::State& state) {
     presenter.refresh(display);
   }
 }
-BENCHMARK(BM_TerminalPictureEverythingChanges)->Arg(0)->Arg(1);
+BENCHMARK(BM_TerminalPictureEverythingChanges)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace galo
