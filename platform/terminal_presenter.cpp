@@ -184,8 +184,10 @@ void TerminalPresenter::refresh(const Display& display) {
   if (display.ownsScreen()) {
     if (redraw && showing_ != Showing::Teletype && showing_ != Showing::Nothing) {
       // Everything on the terminal is suspect after a resize or a return
-      // from the shell: start from a clear terminal.
+      // from the shell (which showed the cursor): start from a clear
+      // terminal and set the cursor again.
       showing_ = Showing::Nothing;
+      cursorShown_ = -1;
     }
     if (!tookOver_) {
       // The first clear: the program takes the terminal over, and the

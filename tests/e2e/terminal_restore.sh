@@ -122,6 +122,7 @@ done
 start "$galo_en"
 wait_for "Main menu" "the main menu (Ctrl+Z)"
 [ -n "$(program_pid)" ] || fail "Ctrl+Z: the program is not running"
+cursor_in_menu=$(tm display -p -t galo '#{cursor_flag}')
 tm send-keys -t galo C-z
 wait_for "Stopped" "the suspension"
 wait_for "PROMPT>" "the prompt while suspended"
@@ -132,6 +133,9 @@ cursor_visible || fail "Ctrl+Z: the cursor is hidden while suspended"
 tm send-keys -t galo "clear; fg" Enter
 wait_for "Main menu" "the redraw after fg"
 pane_line 1 | grep -q 'GALO' || fail "fg: the screen was not drawn again"
+sleep 0.3
+[ "$(tm display -p -t galo '#{cursor_flag}')" = "$cursor_in_menu" ] ||
+  fail "fg: the cursor is not as the menu had it"
 # Raw mode is back: Esc reaches the menu at once, without Enter.
 tm send-keys -t galo Escape
 check_restored "Ctrl+Z then Esc" 0

@@ -273,6 +273,22 @@ TEST(TerminalPresenterGrid, AResizeRedrawsEverything) {
   EXPECT_EQ(port.model.at(25, 80).background, 0);
 }
 
+TEST(TerminalPresenterGrid, AfterASuspensionTheCursorIsHiddenAgain) {
+  ModelPort port;
+  TerminalPresenter presenter(port, ColourDepth::Ansi16);
+  Display display;
+  display.clearScreen();
+  display.locate(5, 5, false);
+  presenter.refresh(display);
+  ASSERT_FALSE(port.model.cursorVisible());
+  // Ctrl+Z gave the terminal back with the cursor shown; fg asks for a
+  // redraw.
+  port.model.feed("\x1b[?25h");
+  port.resize(80, 25);
+  presenter.refresh(display);
+  EXPECT_FALSE(port.model.cursorVisible());
+}
+
 TEST(PictureGeometryTest, FitsTheTerminalAtFourToThree) {
   struct Case {
     TerminalSize terminal;
