@@ -39,6 +39,36 @@ void BM_BareCpuMaths(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCpuMaths);
 
+// The same maths with every call kept by the benchmark library's barrier on
+// its argument: the work the element must do, for comparison with the
+// element's own barriers.
+void BM_CpuMathsEveryCallKept(benchmark::State& state) {
+  const double step = static_cast<double>(0.99F);
+  auto arg = [](double x) {
+    benchmark::DoNotOptimize(x);
+    return x;
+  };
+  for (auto _ : state) {
+    for (double i = 1; i <= 200; i += 1) {
+      const double x = i * step;
+      double y = std::sin(arg(x)) * std::cos(arg(x)) * std::atan(arg(x)) * std::sqrt(arg(x)) *
+                 std::log(arg(x));
+      benchmark::DoNotOptimize(y);
+      y = std::sin(arg(x)) /
+          (std::cos(arg(x)) * std::atan(arg(x)) * std::sqrt(arg(x)) * std::log(arg(x)));
+      benchmark::DoNotOptimize(y);
+      y = std::sin(arg(x)) - std::cos(arg(x)) - std::atan(arg(x)) - std::sqrt(arg(x)) -
+          std::log(arg(x));
+      benchmark::DoNotOptimize(y);
+      y = std::sin(arg(x)) + std::cos(arg(x)) + std::atan(arg(x)) + std::sqrt(arg(x)) +
+          std::log(arg(x));
+      benchmark::DoNotOptimize(y);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 800 * 5);
+}
+BENCHMARK(BM_CpuMathsEveryCallKept);
+
 void BM_SystemClockRead(benchmark::State& state) {
   SystemClock clock;
   for (auto _ : state) benchmark::DoNotOptimize(clock.read());

@@ -1,7 +1,6 @@
 #include "charts/test_chart.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "charts/chart_keys.h"
 #include "charts/chart_message.h"
@@ -9,7 +8,6 @@
 #include "charts/vector_font.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
-#include "platform/platform_failure.h"
 #include "report/report.h"
 #include "textui/keyboard_helpers.h"
 

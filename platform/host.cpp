@@ -46,7 +46,7 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
 
   std::optional<TerminalPresenter> terminalPresenter;
   if (terminal.outputIsTerminal()) {
-    terminalPresenter.emplace(terminal, colourDepthFromEnvironment(std::getenv("COLORTERM")));
+    terminalPresenter.emplace(terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")));
   }
   WindowPresenter window;
   const bool displayNamed = WindowPresenter::displayNamed();
@@ -70,10 +70,12 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
 
   int status = 0;
   std::string failureMessage;
+  std::string exitNote;
   try {
     program(pc);
   } catch (const ProgramExit& exit) {
     status = exit.status;
+    exitNote = exit.note;
   } catch (const PlatformFailure& failure) {
     failureMessage = failure.what();
     status = 1;
@@ -100,6 +102,7 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
   terminal.restore();
   // After the terminal is back, so the message comes below the screen.
   if (!failureMessage.empty()) std::fprintf(stderr, "galo: %s\n", failureMessage.c_str());
+  if (!exitNote.empty()) std::fprintf(stderr, "galo: %s\n", exitNote.c_str());
   return status;
 }
 

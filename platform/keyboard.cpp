@@ -1,7 +1,6 @@
 #include "platform/keyboard.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/platform_failure.h"
@@ -72,8 +71,8 @@ std::string Keyboard::pollKey() {
     const bool noKeyCanCome = std::all_of(sources_.begin(), sources_.end(),
                                           [](const KeySource* source) { return source->ended(); });
     if (noKeyCanCome && idleNanoseconds_ >= kEndedIdleNanoseconds) {
-      std::fputs("galo: input ended\n", stderr);
-      throw ProgramExit{0};
+      // The note goes out once the terminal is given back, below the screen.
+      throw ProgramExit{0, "input ended"};
     }
     if (idleNanoseconds_ >= kBackOffIdleNanoseconds || emptyPolls_ > kBackOffPolls) {
       clock_.sleepNanoseconds(kBackOffSleepNanoseconds);

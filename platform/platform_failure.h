@@ -16,7 +16,12 @@ class PlatformFailure : public std::runtime_error {
 // the presenters finish and the terminal is restored; tests catch it to see
 // that the program would have ended.
 struct ProgramExit {
-  int status = 0;
+  explicit ProgramExit(int exitStatus = 0, std::string exitNote = {})
+      : status(exitStatus), note(std::move(exitNote)) {}
+  int status;
+  // A one-line note for stderr, written once the terminal is given back
+  // (empty for none).
+  std::string note;
 };
 
 }  // namespace galo

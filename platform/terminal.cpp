@@ -29,7 +29,10 @@ constexpr std::size_t kLeavingCapacity = 64;
 struct TerminalState {
   int inputFd = 0;
   int outputFd = 1;
-  bool inputIsTerminal = false;
+  // The terminal whose modes are changed: stdin's, or stdout's when stdin
+  // is a pipe (so that keys typed meanwhile do not echo over the screen);
+  // -1 when neither is a terminal.
+  int modeFd = -1;
   bool outputIsTerminal = false;
   termios found{};  // stdin's modes as the program found them
   termios raw{};
@@ -87,7 +90,7 @@ void restoreNow(bool leaveCursor) {
   setFlags(state.inputFd, state.inputFlagsFound);
   if (state.outputFd != state.inputFd) setFlags(state.outputFd, state.outputFlagsFound);
   if (state.rawActive != 0) {
-    ::tcsetattr(state.inputFd, TCSANOW, &state.found);
+    ::tcsetattr(state.modeFd, TCSANOW, &state.found);
     state.rawActive = 0;
   }
   if (state.outputTouched != 0 && state.outputIsTerminal) {
@@ -112,11 +115,11 @@ void restoreNow(bool leaveCursor) {
 }
 
 void enterRawNow() {
-  if (::tcsetattr(state.inputFd, TCSANOW, &state.raw) == 0) state.rawActive = 1;
+  if (::tcsetattr(state.modeFd, TCSANOW, &state.raw) == 0) state.rawActive = 1;
 }
 
 bool inForeground() {
-  return ::tcgetpgrp(state.inputFd) == ::getpgrp();
+  return ::tcgetpgrp(state.modeFd) == ::getpgrp();
 }
 
 void setHandler(int signalNumber, void (*handler)(int)) {
@@ -214,7 +217,6 @@ Terminal::Terminal(int inputFd, int outputFd)
       outputIsTerminal_(::isatty(outputFd) == 1) {
   state.inputFd = inputFd;
   state.outputFd = outputFd;
-  state.inputIsTerminal = inputIsTerminal_;
   state.outputIsTerminal = outputIsTerminal_;
   state.inputFlagsFound = flagsOf(inputFd);
   state.outputFlagsFound = flagsOf(outputFd);
@@ -225,7 +227,8 @@ Terminal::Terminal(int inputFd, int outputFd)
   state.outputTouched = 0;
   state.redraw = 0;
   state.leavingLength = {0, 0};
-  if (inputIsTerminal_ && ::tcgetattr(inputFd, &state.found) == 0) {
+  state.modeFd = inputIsTerminal_ ? inputFd : outputIsTerminal_ ? outputFd : -1;
+  if (state.modeFd >= 0 && ::tcgetattr(state.modeFd, &state.found) == 0) {
     state.raw = state.found;
     // No echo and no line editing: each key reaches the program at once.
     // ISIG stays, so Ctrl+C, Ctrl+\ and Ctrl+Z act as they always do. CR
@@ -238,8 +241,7 @@ Terminal::Terminal(int inputFd, int outputFd)
     state.raw.c_cc[VMIN] = 1;
     state.raw.c_cc[VTIME] = 0;
   } else {
-    inputIsTerminal_ = false;
-    state.inputIsTerminal = false;
+    state.modeFd = -1;
   }
   static bool exitHandlerRegistered = false;
   if (!exitHandlerRegistered) {
@@ -254,7 +256,7 @@ Terminal::Terminal(int inputFd, int outputFd)
     if (found.sa_handler != SIG_IGN) setHandler(signalNumber, onEndingSignal);
   }
   for (int signalNumber : kCrashSignals) setHandler(signalNumber, onEndingSignal);
-  if (inputIsTerminal_) {
+  if (state.modeFd >= 0) {
     struct sigaction found {};
     ::sigaction(SIGTSTP, nullptr, &found);
     if (found.sa_handler != SIG_IGN) setHandler(SIGTSTP, onSuspend);
@@ -284,7 +286,7 @@ Terminal::~Terminal() {
 }
 
 void Terminal::enterRawMode() {
-  if (!inputIsTerminal_) return;
+  if (state.modeFd < 0) return;
   state.rawWanted = 1;
   enterRawNow();
 }

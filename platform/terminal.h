@@ -51,6 +51,7 @@ class Terminal final : public TerminalPort {
   bool outputIsTerminal() const { return outputIsTerminal_; }
 
   // Keys arrive one by one and are not echoed; Ctrl+C still interrupts.
+  // With stdin a pipe, stdout's terminal stops echoing what is typed.
   void enterRawMode();
   // Modes and file flags as found, colours reset, the cursor shown. Safe to
   // call more than once.

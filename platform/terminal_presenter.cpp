@@ -16,6 +16,7 @@ namespace {
 constexpr uint32_t kUnknownCell = 0xFFFF'FFFF;
 constexpr uint64_t kUnknownPicture = ~uint64_t{0};
 constexpr uint32_t kRgbFlag = 1U << 24;
+constexpr uint32_t kIndexed256Flag = 1U << 25;
 constexpr int kGridCells = Display::kTextModeColumns * Display::kTextModeRows;
 // U+2580 UPPER HALF BLOCK: the foreground paints the upper pixel, the
 // background the lower one.
@@ -74,7 +75,48 @@ int nearestPcColour(const Rgb& rgb) {
   return best;
 }
 
+// The RGB of a colour of the 256-colour set beyond the first 16: a 6 x 6 x 6
+// cube, then 24 greys, as xterm defines them.
+Rgb xterm256Colour(int index) {
+  if (index >= 232) {
+    const auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
+    return {grey, grey, grey};
+  }
+  static constexpr std::array<uint8_t, 6> kLevels = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return {kLevels[static_cast<std::size_t>(cube / 36)],
+          kLevels[static_cast<std::size_t>(cube / 6 % 6)],
+          kLevels[static_cast<std::size_t>(cube % 6)]};
+}
+
+long distanceSquared(const Rgb& a, const Rgb& b) {
+  const long dr = a.r - b.r;
+  const long dg = a.g - b.g;
+  const long db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+// The nearest colour of the cube and greys. The first 16 are left out: a
+// terminal's theme may give them other shades.
+int nearestXterm256Colour(const Rgb& rgb) {
+  int best = 16;
+  long bestDistance = -1;
+  for (int index = 16; index < 256; ++index) {
+    const long distance = distanceSquared(rgb, xterm256Colour(index));
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 void appendColour(std::string& out, uint32_t colour, bool background) {
+  if ((colour & kIndexed256Flag) != 0) {
+    out += background ? ";48;5;" : ";38;5;";
+    appendNumber(out, static_cast<int>(colour & 0xFF));
+    return;
+  }
   if ((colour & kRgbFlag) != 0) {
     out += background ? ";48;2;" : ";38;2;";
     appendNumber(out, static_cast<int>((colour >> 16) & 0xFF));
@@ -97,10 +139,12 @@ void appendColour(std::string& out, uint32_t colour, bool background) {
 
 }  // namespace
 
-ColourDepth colourDepthFromEnvironment(const char* colorTerm) {
-  if (colorTerm == nullptr) return ColourDepth::Ansi16;
-  const std::string_view value(colorTerm);
-  return value == "truecolor" || value == "24bit" ? ColourDepth::TrueColour : ColourDepth::Ansi16;
+ColourDepth colourDepthFromEnvironment(const char* colorTerm, const char* term) {
+  const std::string_view colours(colorTerm == nullptr ? "" : colorTerm);
+  if (colours == "truecolor" || colours == "24bit") return ColourDepth::TrueColour;
+  const std::string_view name(term == nullptr ? "" : term);
+  return name.find("256color") != std::string_view::npos ? ColourDepth::Ansi256
+                                                         : ColourDepth::Ansi16;
 }
 
 int ansiColourOf(int pcColour) {
@@ -117,8 +161,8 @@ PictureGeometry pictureGeometry(TerminalSize terminal, int pixelWidth) {
 }
 
 std::string TerminalPresenter::smallTerminalNotice(TerminalSize size) {
-  return "Please enlarge the terminal to at least 80 x 25 (it is " + std::to_string(size.columns) +
-         " x " + std::to_string(size.rows) + " now).";
+  return "Enlarge the terminal to 80 x 25 (now " + std::to_string(size.columns) + " x " +
+         std::to_string(size.rows) + ")";
 }
 
 TerminalPresenter::TerminalPresenter(TerminalPort& port, ColourDepth depth)
@@ -140,8 +184,10 @@ void TerminalPresenter::refresh(const Display& display) {
   if (display.ownsScreen()) {
     if (redraw && showing_ != Showing::Teletype && showing_ != Showing::Nothing) {
       // Everything on the terminal is suspect after a resize or a return
-      // from the shell: start from a clear terminal.
+      // from the shell (which showed the cursor): start from a clear
+      // terminal and set the cursor again.
       showing_ = Showing::Nothing;
+      cursorShown_ = -1;
     }
     if (!tookOver_) {
       // The first clear: the program takes the terminal over, and the
@@ -282,6 +328,12 @@ uint32_t TerminalPresenter::pcColour(int colour) const {
 
 uint32_t TerminalPresenter::paletteColour(const Rgb& rgb) const {
   if (depth_ == ColourDepth::TrueColour) return rgbColour(rgb);
+  if (depth_ == ColourDepth::Ansi256) {
+    for (int colour = 0; colour < 16; ++colour) {
+      if (pcColours()[static_cast<std::size_t>(colour)] == rgb) return pcColour(colour);
+    }
+    return kIndexed256Flag | static_cast<uint32_t>(nearestXterm256Colour(rgb));
+  }
   return static_cast<uint32_t>(nearestPcColour(rgb));
 }
 
@@ -338,13 +390,18 @@ void TerminalPresenter::drawPicture(const Display& display, std::string& out) {
   setCursorVisible(out, false);
   if (cellCount == 0) return;
 
-  // The terminal colour of every palette index of this mode.
-  std::array<uint32_t, 256> colours{};
-  for (std::size_t index = 0; index < colours.size(); ++index) {
-    colours[index] = display.mode() == ScreenMode::Gfx640x480x16
-                         ? pcColour(static_cast<int>(std::min<std::size_t>(index, 15)))
-                         : paletteColour(defaultVgaPalette()[index]);
+  // The terminal colour of every palette index of this mode, worked out
+  // once per mode: the palette never changes.
+  if (pictureColoursMode_ != mode) {
+    for (std::size_t index = 0; index < pictureColours_.size(); ++index) {
+      pictureColours_[index] =
+          display.mode() == ScreenMode::Gfx640x480x16
+              ? pcColour(static_cast<int>(std::min<std::size_t>(index, 15)))
+              : paletteColour(defaultVgaPalette()[index]);
+    }
+    pictureColoursMode_ = mode;
   }
+  const std::array<uint32_t, 256>& colours = pictureColours_;
   // Each terminal cell samples the framebuffer at the centres of its two
   // halves.
   const int width = display.pixelWidth();

@@ -7,6 +7,7 @@
 // cell by cell where it changed. The graphics modes, when no window can show
 // them, become a reduced picture: each terminal cell holds two pixels, one
 // above the other, as an upper half block in two colours.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,12 +21,15 @@ namespace galo {
 struct Rgb;
 
 enum class ColourDepth : int16_t {
-  Ansi16,     // the 16 ANSI colours: SGR 30-37, 90-97, 40-47, 100-107
-  TrueColour  // the exact PC colours as 24-bit RGB
+  Ansi16,      // the 16 ANSI colours: SGR 30-37, 90-97, 40-47, 100-107
+  TrueColour,  // the exact PC colours as 24-bit RGB
+  Ansi256      // the 16 ANSI colours, and the 256-colour cube and greys for
+               // the other colours of the 256-colour palette
 };
 
-// What COLORTERM says the terminal can show ("truecolor" or "24bit").
-ColourDepth colourDepthFromEnvironment(const char* colorTerm);
+// What the terminal can show: COLORTERM "truecolor" or "24bit" is
+// TrueColour, a TERM that names 256 colours is Ansi256.
+ColourDepth colourDepthFromEnvironment(const char* colorTerm, const char* term = nullptr);
 
 // The ANSI colour number (0-7) of a PC colour's dark form: the PC orders
 // blue before red, ANSI red before blue.
@@ -77,7 +81,9 @@ class TerminalPresenter final : public Presenter {
   void moveTo(std::string& out, int row, int column);
   void setInk(std::string& out, const Ink& ink);
   void setCursorVisible(std::string& out, bool visible);
-  // The terminal colour of a PC colour (0-15) or of a palette RGB value.
+  // The terminal colour of a PC colour (0-15) or of a palette RGB value:
+  // a PC colour number, or with bit 24 set an RGB value, or with bit 25
+  // set a colour of the 256-colour set.
   uint32_t pcColour(int colour) const;
   uint32_t paletteColour(const Rgb& rgb) const;
   void advanceCursor();
@@ -97,6 +103,8 @@ class TerminalPresenter final : public Presenter {
   std::vector<uint64_t> shownPicture_;
   PictureGeometry pictureGeometry_;
   int pictureMode_ = -1;
+  std::array<uint32_t, 256> pictureColours_{};
+  int pictureColoursMode_ = -1;
   // The terminal's own state, as far as this presenter knows it.
   bool cursorKnown_ = false;
   int cursorRow_ = 0;

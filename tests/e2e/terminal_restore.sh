@@ -56,10 +56,16 @@ tm send-keys -t galo "export RUN_DIR=$work; stty -g >$work/before" Enter
 tm send-keys -t galo "clear" Enter
 sleep 0.3
 
-# Starts the program through the runner, from a clear pane.
+# Starts the program through the runner, from a clear pane: the last run's
+# screen must be gone first, or waiting for the menu would see the old one.
 start() {
   rm -f "$work/after" "$work/runner.pid"
-  tm send-keys -t galo "clear; bash $work/run.sh $*" Enter
+  tm send-keys -t galo "clear" Enter
+  for _ in $(seq 100); do
+    tm capture-pane -p -t galo | grep -q -e '^STATUS=' -e 'Main menu' || break
+    sleep 0.1
+  done
+  tm send-keys -t galo "bash $work/run.sh $*" Enter
 }
 
 check_restored() {
@@ -93,6 +99,7 @@ tm capture-pane -p -t galo | grep -q 'Thanks for using' && fail "/H: goodbye tex
 # 2. Ctrl+C in the main menu: status 130, and the prompt below the screen.
 start "$galo_en"
 wait_for "Main menu" "the main menu"
+[ -n "$(program_pid)" ] || fail "Ctrl+C: the program is not running"
 tm send-keys -t galo C-c
 check_restored "Ctrl+C" 130
 last_drawn=$(tm capture-pane -p -t galo | grep -n '░' | tail -1 | cut -d: -f1)
@@ -114,6 +121,8 @@ done
 #    again in raw mode, and the program still ends cleanly.
 start "$galo_en"
 wait_for "Main menu" "the main menu (Ctrl+Z)"
+[ -n "$(program_pid)" ] || fail "Ctrl+Z: the program is not running"
+cursor_in_menu=$(tm display -p -t galo '#{cursor_flag}')
 tm send-keys -t galo C-z
 wait_for "Stopped" "the suspension"
 wait_for "PROMPT>" "the prompt while suspended"
@@ -124,6 +133,9 @@ cursor_visible || fail "Ctrl+Z: the cursor is hidden while suspended"
 tm send-keys -t galo "clear; fg" Enter
 wait_for "Main menu" "the redraw after fg"
 pane_line 1 | grep -q 'GALO' || fail "fg: the screen was not drawn again"
+sleep 0.3
+[ "$(tm display -p -t galo '#{cursor_flag}')" = "$cursor_in_menu" ] ||
+  fail "fg: the cursor is not as the menu had it"
 # Raw mode is back: Esc reaches the menu at once, without Enter.
 tm send-keys -t galo Escape
 check_restored "Ctrl+Z then Esc" 0

@@ -1,52 +1,131 @@
 #!/usr/bin/env bash
-# The /T verdict as a person sees it: through a pipe it prints plain lines;
-# in a terminal (tmux) it stays on the screen with the shell prompt below it
-# and the terminal restored. Usage: verdict.sh <galo_en> <galo_es>
-set -uo pipefail
+# The /T verdict as a person sees it: in a terminal (tmux) it stays on the
+# screen with the shell prompt below it and the terminal restored, in both
+# editions; through a pipe it prints plain lines.
+# Usage: verdict.sh <galo_en> <galo_es>
+set -u
 galo_en="$1"
 galo_es="$2"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+socket="galo_verdict_$$"
+have_tmux=1
+command -v tmux >/dev/null || have_tmux=0
+tm() { tmux -L "$socket" "$@"; }
+# Targets name sessions exactly ("=en:"): a bare "en" would also match a
+# window whose name starts with it, such as "env" in the other session.
+cleanup() {
+  ((have_tmux)) && tm kill-server 2>/dev/null
+  # The panes' shells may still be writing their last file for a moment.
+  rm -rf "$work" 2>/dev/null || { sleep 0.5; rm -rf "$work"; }
+}
+trap cleanup EXIT
 
+shown_pane=""
 fail() {
-  echo "FAIL: $*" >&2
+  echo "FAIL: $*"
+  if [ -n "$shown_pane" ]; then
+    echo "--- the pane:"
+    cat "$shown_pane"
+  fi
   exit 1
 }
 
-# Checks a verdict given as plain lines in a file: the banner, the reference
+# A verdict given as plain lines in a file: the banner, the reference
 # machine, the two bars (the longer one fills 80 columns with its label)
-# and the closing lines of the edition.
+# and the closing lines of the edition. The lines start at the file's
+# first line.
 check_verdict_lines() {
   local file="$1" this_machine="$2" see_you="$3"
   local -a lines
   mapfile -t lines <"$file"
+  [[ "${lines[0]}" == "" ]] || fail "$file: the first line is '${lines[0]}', not empty"
   [[ "${lines[1]}" == "│ GALO v1.3.0" ]] || fail "$file: banner line is '${lines[1]}'"
   [[ "${lines[2]}" == "│ Galopmeter" ]] || fail "$file: second banner line is '${lines[2]}'"
   [[ "${lines[3]}" == "╘ "* ]] || fail "$file: no copyright line: '${lines[3]}'"
   [[ "${lines[5]}" == "486DX33,ISA-TRIDENT" ]] || fail "$file: reference machine is '${lines[5]}'"
   [[ "${lines[6]}" =~ ^▄+\ +[0-9]+%$ ]] || fail "$file: reference bar is '${lines[6]}'"
   [[ "${lines[7]}" =~ ^▀+\ +[0-9]+%$ ]] || fail "$file: this machine's bar is '${lines[7]}'"
-  local longest=$(( ${#lines[6]} > ${#lines[7]} ? ${#lines[6]} : ${#lines[7]} ))
-  (( longest == 80 )) || fail "$file: the longer bar line has $longest columns, not 80"
+  local longest=$((${#lines[6]} > ${#lines[7]} ? ${#lines[6]} : ${#lines[7]}))
+  ((longest == 80)) || fail "$file: the longer bar line has $longest columns, not 80"
   [[ "${lines[8]}" == "$this_machine" ]] || fail "$file: '${lines[8]}' instead of '$this_machine'"
+  [[ "${lines[9]}${lines[10]}" == "" ]] || fail "$file: lines 10-11 are not empty"
   [[ "${lines[11]}" == "$see_you" ]] || fail "$file: '${lines[11]}' instead of '$see_you'"
 }
 
-# ---- Through a pipe: nothing live, the verdict as plain lines at the end.
-# /S:10 is the shortest CPU test there is (shorter settings time 20 s).
+# /S:10 is the shortest CPU test there is (shorter settings time 20 s), so
+# every run below takes about 11 s; they run side by side.
+
+# ---- In a terminal: each edition in its own tmux pane, started by a
+# runner that notes the status and the terminal's modes afterwards.
+if ((have_tmux)); then
+  cat >"$work/run.sh" <<'RUNNER'
+stty -g >"$RUN_DIR/before.$1"
 start=$SECONDS
-LC_ALL=C.UTF-8 "$galo_en" /T /S:10 </dev/null | cat >"$work/pipe_en.txt"
+"${@:2}"
+status=$?
+echo "$((SECONDS - start))" >"$RUN_DIR/elapsed.$1"
+stty -g >"$RUN_DIR/after.$1"
+echo "STATUS=$status"
+RUNNER
+  for ed in en es; do
+    tm new-session -d -s "$ed" -x 80 -y 30 \
+      "env -i PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 HOME=$work RUN_DIR=$work PS1='PROMPT> ' bash --norc --noprofile"
+  done
+  # Each shell answers one command before the program is started in it.
+  for ed in en es; do
+    tm send-keys -t "=$ed:" "echo READY" Enter
+    for _ in $(seq 100); do
+      tm capture-pane -p -t "=$ed:" | grep -q '^READY' && break
+      sleep 0.1
+    done
+  done
+  tm send-keys -t =en: "clear; bash $work/run.sh en $galo_en /T /S:10" Enter
+  tm send-keys -t =es: "clear; bash $work/run.sh es $galo_es /T /S:10" Enter
+fi
+
+# ---- Through a pipe: nothing live, the verdict as plain lines at the end.
+start=$SECONDS
+"$galo_en" /T /S:10 </dev/null | cat >"$work/pipe_en.txt"
 status=${PIPESTATUS[0]}
 elapsed=$((SECONDS - start))
-(( status == 0 )) || fail "galo_en /T /S:10 | cat ended with status $status"
-(( elapsed >= 10 && elapsed <= 20 )) || fail "galo_en /T /S:10 took $elapsed s, expected about 11"
+((status == 0)) || fail "galo_en /T /S:10 | cat ended with status $status"
+((elapsed >= 10 && elapsed <= 20)) || fail "galo_en /T /S:10 | cat took $elapsed s, expected about 11"
 check_verdict_lines "$work/pipe_en.txt" "This machine:" "See you next test..."
-if grep -q $'\e' "$work/pipe_en.txt"; then fail "the piped verdict holds escape sequences"; fi
+grep -q $'\e' "$work/pipe_en.txt" && fail "the piped verdict holds escape sequences"
+echo "PASS: the verdict through a pipe"
 
-echo "PASS: verdict through a pipe"
-
-# ---- In a terminal.
-if ! command -v tmux >/dev/null; then
-  echo "SKIP: tmux is not installed; the terminal part of the verdict was not run"
+if ((!have_tmux)); then
+  echo "SKIP: tmux is not installed; the verdict in a terminal was not checked"
   exit 0
 fi
+
+check_pane() {
+  local ed="$1" this_machine="$2" see_you="$3"
+  for _ in $(seq 300); do
+    tm capture-pane -p -t "=$ed:" | grep -q '^STATUS=' && break
+    sleep 0.1
+  done
+  tm capture-pane -p -t "=$ed:" >"$work/pane.$ed"
+  shown_pane="$work/pane.$ed"
+  grep -q '^STATUS=' "$work/pane.$ed" || fail "$ed: the program did not end within 30 s"
+  grep -q '^STATUS=0$' "$work/pane.$ed" || fail "$ed: ended with $(grep '^STATUS=' "$work/pane.$ed")"
+  local elapsed
+  elapsed=$(cat "$work/elapsed.$ed")
+  ((elapsed >= 10 && elapsed <= 20)) || fail "$ed: /T /S:10 took $elapsed s, expected about 11"
+  # The verdict stays where the program drew it, from the pane's top row.
+  check_verdict_lines "$work/pane.$ed" "$this_machine" "$see_you"
+  # The shell's output follows right below the verdict, and then the prompt.
+  local status_row
+  status_row=$(grep -n '^STATUS=' "$work/pane.$ed" | cut -d: -f1)
+  ((status_row >= 13 && status_row <= 14)) ||
+    fail "$ed: the shell's output is on row $status_row, not right below the verdict"
+  sed -n "$((status_row + 1))p" "$work/pane.$ed" | grep -q '^PROMPT>' ||
+    fail "$ed: no prompt below the verdict"
+  cmp -s "$work/before.$ed" "$work/after.$ed" ||
+    fail "$ed: the terminal modes differ after the program: $(cat "$work/before.$ed") vs $(cat "$work/after.$ed")"
+  [ "$(tm display -p -t "=$ed:" '#{cursor_flag}')" = 1 ] || fail "$ed: the cursor is hidden"
+  echo "PASS: the verdict in a terminal ($ed)"
+}
+
+check_pane en "This machine:" "See you next test..."
+check_pane es "Esta maquina" "Hasta el proximo test..."

@@ -153,4 +153,42 @@ xdotool key Escape
 end_status || fail "galo_en ended with status $?"
 grep -q "See you next test" "$work/out" || fail "the goodbye text did not reach stdout: $(cat "$work/out")"
 
+# 5. With a terminal: the menu stays in the terminal, the CPU chart opens
+#    the window, and the window goes out of sight when the program returns
+#    to the menu; a second visit shows it again at once.
+if command -v tmux >/dev/null; then
+  socket="galo_window_$$"
+  tm() { tmux -L "$socket" "$@"; }
+  pane_has() { tm capture-pane -p -t galo | grep -q -- "$1"; }
+  visible_windows() { xdotool search --onlyvisible --name '^GALO$' 2>/dev/null | wc -l; }
+  tm new-session -d -s galo -x 80 -y 25 "env DISPLAY=$DISPLAY $galo_en; echo STATUS=\$?; sleep 60"
+  for _ in $(seq 100); do pane_has "Main menu" && break; sleep 0.1; done
+  pane_has "Main menu" || { tm kill-server; fail "no menu in the terminal"; }
+  [ "$(visible_windows)" = 0 ] || { tm kill-server; fail "a window opened for the text mode"; }
+  tm send-keys -t galo Down
+  sleep 0.3
+  tm send-keys -t galo Enter
+  # The CPU speed test runs first.
+  window=$(timeout 120 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+  [ -n "$window" ] || { tm kill-server; fail "the CPU chart opened no window"; }
+  tm send-keys -t galo Escape
+  for _ in $(seq 100); do [ "$(visible_windows)" = 0 ] && break; sleep 0.1; done
+  [ "$(visible_windows)" = 0 ] || { tm kill-server; fail "the window stayed after the chart"; }
+  for _ in $(seq 100); do pane_has "Main menu" && break; sleep 0.1; done
+  pane_has "Main menu" || { tm kill-server; fail "the menu did not come back to the terminal"; }
+  tm send-keys -t galo Down
+  sleep 0.3
+  tm send-keys -t galo Enter
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+  [ -n "$window" ] || { tm kill-server; fail "the window did not show again"; }
+  tm send-keys -t galo Escape
+  sleep 0.5
+  tm send-keys -t galo Escape
+  for _ in $(seq 100); do pane_has "^STATUS=" && break; sleep 0.1; done
+  pane_has "^STATUS=0" || { tm capture-pane -p -t galo; tm kill-server; fail "galo_en did not end cleanly"; }
+  tm kill-server
+else
+  echo "note: tmux is missing, the window beside a terminal is not tested"
+fi
+
 echo "PASS: the window shows the framebuffer exactly and its keys reach the program"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine_world.h"
 
 namespace galo {
@@ -104,6 +107,54 @@ TEST(RunFullTest, ChoosesTheReferenceMachineFromTheCpuScore) {
     runFullTest(m.session, countChart);
     EXPECT_EQ(m.state.referenceMachine, c.machineAfter) << "score " << c.cpuScore;
   }
+}
+
+// In detailed scoring every timed run ends on its detail screen and waits
+// for a key: the order of those waits is the order of the runs, each
+// graphics test in 320 x 200 and straight after in 640 x 480, then the CPU
+// test in 640 x 480.
+TEST(RunFullTest, DetailedScoringWaitsAfterEachOfTheNineteenRuns) {
+  TestMachine m;
+  useSteppedClock(m, 0.25);
+  m.state.testSeconds = 1;
+  m.state.scoringMode = 1;
+  struct RunRecorder final : KeySource {
+    BenchmarkState* state = nullptr;
+    int polls = 0;
+    std::vector<std::string> runs;
+    void pump(Keyboard& keyboard, double) override {
+      if (++polls % 40 != 0) return;
+      runs.push_back(state->testLabel + "@" + std::to_string(state->modeOffset));
+      keyboard.pushKey("\r");
+    }
+    bool ended() const override { return false; }
+  } recorder;
+  recorder.state = &m.state;
+  m.pc.keyboard.addSource(recorder);
+  chartsShown = 0;
+  runFullTest(m.session, countChart);
+
+  const std::vector<std::string> expected = {"Draw circles@0",
+                                             "Draw circles@10",
+                                             "Draw lines@0",
+                                             "Draw lines@10",
+                                             "Draw rectangles@0",
+                                             "Draw rectangles@10",
+                                             "Draw filled rectangles@0",
+                                             "Draw filled rectangles@10",
+                                             "Fill Region@0",
+                                             "Fill Region@10",
+                                             "Plot points@0",
+                                             "Plot points@10",
+                                             "Paste block@0",
+                                             "Paste block@10",
+                                             "Paste text@0",
+                                             "Paste text@10",
+                                             "Scroll text@0",
+                                             "Scroll text@10",
+                                             "CPU SPEED@10"};
+  EXPECT_EQ(recorder.runs, expected);
+  EXPECT_EQ(chartsShown, 1);
 }
 
 // The CPU-only item starts from an all-black text screen and shows the

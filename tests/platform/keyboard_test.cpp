@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -98,17 +99,17 @@ TEST(Keyboard, EndsTheProgramWhenNoKeyCanCome) {
   Keyboard keyboard(clock);
   keyboard.addSource(script);
   std::string typed;
-  ::testing::internal::CaptureStderr();
   int status = -1;
+  std::string note;
   try {
     for (int i = 0; i < 100000; ++i) typed += keyboard.pollKey();
   } catch (const ProgramExit& exit) {
     status = exit.status;
+    note = exit.note;
   }
-  const std::string note = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(typed, "x");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(note, "galo: input ended\n");
+  EXPECT_EQ(note, "input ended");
 }
 
 TEST(Keyboard, AFlushNeverEndsTheProgram) {
@@ -153,7 +154,6 @@ TEST(StdinKeySource, APipeIsTypedKeyByKeyThenEnds) {
   std::vector<std::string> keys;
   std::vector<int> pollsBefore;
   int polls = 0;
-  ::testing::internal::CaptureStderr();
   bool exited = false;
   try {
     for (int i = 0; i < 100000; ++i) {
@@ -167,7 +167,6 @@ TEST(StdinKeySource, APipeIsTypedKeyByKeyThenEnds) {
   } catch (const ProgramExit&) {
     exited = true;
   }
-  ::testing::internal::GetCapturedStderr();
   close(fds[0]);
   EXPECT_TRUE(exited);
   EXPECT_EQ(keys, (std::vector<std::string>{extendedKey(80), "\r", "P", "\x1b"}));
@@ -194,6 +193,40 @@ TEST(StdinKeySource, ALoneEscFromAnOpenPipeArrivesAfterItsWait) {
   EXPECT_FALSE(source.ended());
   close(fds[1]);
   close(fds[0]);
+}
+
+// A terminal's keys enter the buffer as soon as they are read: no waiting
+// for the program to be idle, several at once.
+TEST(StdinKeySource, ATerminalsKeysEnterAtOnce) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  termios raw{};
+  ASSERT_EQ(tcgetattr(slave, &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
+
+  SteppingClock clock(1000);
+  StdinKeySource source(slave);
+  Keyboard keyboard(clock);
+  keyboard.addSource(source);
+  const std::string bytes = "\x1b[Aq\r";
+  ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  // The bytes may take a moment to cross the terminal.
+  std::string first;
+  for (int i = 0; i < 2000 && first.empty(); ++i) {
+    first = keyboard.pollKey();
+    if (first.empty()) usleep(1000);
+  }
+  EXPECT_EQ(first, extendedKey(72));
+  EXPECT_EQ(keyboard.pollKey(), "q");
+  EXPECT_EQ(keyboard.pollKey(), "\r");
+  EXPECT_FALSE(source.ended());
+  close(slave);
+  close(master);
 }
 
 }  // namespace

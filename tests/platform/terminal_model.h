@@ -17,7 +17,8 @@
 namespace galo::testing {
 
 // A colour as the terminal got it: -1 the terminal's own, 0-15 an ANSI
-// colour (8-15 the bright ones), or 0x1000000 | RGB.
+// colour (8-15 the bright ones), 0x1000000 | RGB, or 0x2000000 | n for
+// colour n of the 256-colour set.
 struct ModelCell {
   char32_t character = U' ';
   int foreground = -1;
@@ -187,6 +188,9 @@ class TerminalModel {
         background_ = p - 40;
       } else if (p >= 100 && p <= 107) {
         background_ = p - 100 + 8;
+      } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+        (p == 38 ? foreground_ : background_) = 0x2000000 | params[k + 2];
+        k += 2;
       } else if ((p == 38 || p == 48) && k + 4 < params.size() && params[k + 1] == 2) {
         const int rgb = 0x1000000 | params[k + 2] << 16 | params[k + 3] << 8 | params[k + 4];
         (p == 38 ? foreground_ : background_) = rgb;

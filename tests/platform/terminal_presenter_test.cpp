@@ -273,6 +273,22 @@ TEST(TerminalPresenterGrid, AResizeRedrawsEverything) {
   EXPECT_EQ(port.model.at(25, 80).background, 0);
 }
 
+TEST(TerminalPresenterGrid, AfterASuspensionTheCursorIsHiddenAgain) {
+  ModelPort port;
+  TerminalPresenter presenter(port, ColourDepth::Ansi16);
+  Display display;
+  display.clearScreen();
+  display.locate(5, 5, false);
+  presenter.refresh(display);
+  ASSERT_FALSE(port.model.cursorVisible());
+  // Ctrl+Z gave the terminal back with the cursor shown; fg asks for a
+  // redraw.
+  port.model.feed("\x1b[?25h");
+  port.resize(80, 25);
+  presenter.refresh(display);
+  EXPECT_FALSE(port.model.cursorVisible());
+}
+
 TEST(PictureGeometryTest, FitsTheTerminalAtFourToThree) {
   struct Case {
     TerminalSize terminal;
@@ -345,6 +361,25 @@ TEST(TerminalPresenterPicture, The256ColourPaletteIsShownByItsColours) {
   EXPECT_EQ(ansi.model.at(5, 5).foreground, 1);
 }
 
+TEST(TerminalPresenterPicture, A256ColourTerminalGetsTheCubeForColoursBeyondThe16) {
+  ModelPort port(80, 25);
+  TerminalPresenter presenter(port, ColourDepth::Ansi256);
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx320x200x256);
+  display.drawLine(0, 0, 159, 199, 40, kSolidPattern, LineKind::FilledBox);   // FF0000
+  display.drawLine(160, 0, 319, 199, 4, kSolidPattern, LineKind::FilledBox);  // PC red
+  presenter.refresh(display);
+  EXPECT_EQ(port.model.at(5, 5).foreground, 0x2000000 | 196);  // the cube's pure red
+  EXPECT_EQ(port.model.at(5, 60).foreground, 1);               // a PC colour stays ANSI
+  // The text grid keeps to the 16 ANSI colours.
+  display.setScreenMode(ScreenMode::TextMode);
+  display.setColor(14, 1);
+  display.printText("Y", false);
+  presenter.refresh(display);
+  EXPECT_EQ(port.model.at(1, 1).foreground, 3 + 8);
+  EXPECT_EQ(port.model.at(1, 1).background, 4);
+}
+
 TEST(TerminalPresenterModes, SwitchingModesRedrawsFromAClearTerminal) {
   ModelPort port;
   TerminalPresenter presenter(port, ColourDepth::Ansi16);
@@ -370,6 +405,9 @@ TEST(ColourDepthTest, ReadsColorTerm) {
   EXPECT_EQ(colourDepthFromEnvironment("truecolor"), ColourDepth::TrueColour);
   EXPECT_EQ(colourDepthFromEnvironment("24bit"), ColourDepth::TrueColour);
   EXPECT_EQ(colourDepthFromEnvironment("yes"), ColourDepth::Ansi16);
+  EXPECT_EQ(colourDepthFromEnvironment(nullptr, "xterm-256color"), ColourDepth::Ansi256);
+  EXPECT_EQ(colourDepthFromEnvironment("truecolor", "xterm-256color"), ColourDepth::TrueColour);
+  EXPECT_EQ(colourDepthFromEnvironment(nullptr, "xterm"), ColourDepth::Ansi16);
 }
 
 }  // namespace

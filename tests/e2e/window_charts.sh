@@ -1,0 +1,165 @@
+#!/bin/bash
+# Both charts in the SDL2 window under Xvfb, driven with keys typed into the
+# window: the full test from the menu ends on the test chart, whose frame,
+# bars and texts stand where they belong in a screenshot of the window; M
+# changes the machine line; the CPU-only item shows its chart and P hands a
+# job to a recording stand-in for lp. Usage: window_charts.sh <galo_en> <galo_es>
+set -u
+galo_en="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
+for tool in xdotool xwd convert compare; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+galo_pid=
+cleanup() {
+  [ -n "$galo_pid" ] && kill "$galo_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/run/err" ] && { echo "--- galo's stderr:"; cat "$work/run/err"; }
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY
+
+# The printer: a stand-in for lp that keeps each job in the jobs folder.
+mkdir -p "$work/bin" "$work/jobs" "$work/run"
+cat >"$work/bin/lp" <<LP
+#!/bin/sh
+cat >"$work/jobs/job.\$\$"
+echo "request id is stand-in (1 file(s))"
+LP
+chmod +x "$work/bin/lp"
+
+(cd "$work/run" && PATH="$work/bin:$PATH" exec "$galo_en" /S:1 </dev/null >out 2>err) &
+galo_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+[ -n "$window" ] || fail "no window appeared"
+# One to one: a 640 x 480 window in the top-left corner.
+xdotool windowmove "$window" 0 0
+xdotool windowsize "$window" 640 480
+sleep 1
+
+shot() { xwd -id "$window" -silent | convert xwd:- "$work/$1.png" || fail "no screenshot"; }
+# The colour of one pixel of a picture, as RRGGBB.
+pixel() { convert "$work/$1.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+type_key() {
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key --window "$window" "$@" 2>/dev/null
+  sleep 0.5
+}
+
+WHITE=FFFFFF DARK_GREY=555555 LIGHT_GREY=AAAAAA BLUE=0000AA RED=AA0000 LIGHT_BLUE=5555FF
+LIGHT_RED=FF5555
+
+# Waits until the screen shows a chart's frame: raised outside, sunken inside.
+wait_for_chart() {
+  local what=$1
+  for _ in $(seq 240); do
+    shot current
+    if [ "$(pixel current 1 1)" = $WHITE ] && [ "$(pixel current 639 479)" = $DARK_GREY ] &&
+       [ "$(pixel current 6 12)" = $DARK_GREY ] && [ "$(pixel current 12 416)" = $DARK_GREY ] &&
+       [ "$(pixel current 16 429)" = $RED ]; then
+      sleep 0.5
+      return 0
+    fi
+    kill -0 "$galo_pid" 2>/dev/null || fail "galo ended before the $what appeared"
+    sleep 0.5
+  done
+  fail "the $what did not appear"
+}
+
+expect_pixel() {
+  local picture=$1 x=$2 y=$3 colour=$4 what=$5
+  local got
+  got=$(pixel "$picture" "$x" "$y")
+  [ "$got" = "$colour" ] || fail "$what: ($x, $y) is $got, expected $colour"
+}
+
+# 1. The full test from the menu ends on the test chart.
+type_key Return
+wait_for_chart "test chart"
+shot test_chart
+# The window shows the video memory pixel for pixel: F12 saves it.
+type_key F12
+[ -s "$work/run/GALO0001.PNG" ] || fail "F12 saved no picture of the test chart"
+differing=$(compare -metric AE "$work/test_chart.png" "$work/run/GALO0001.PNG" "$work/diff.png" 2>&1)
+[ "$differing" = 0 ] || fail "the window differs from the chart's video memory in $differing pixels"
+
+expect_pixel test_chart 1 479 $WHITE "the frame's left edge"
+expect_pixel test_chart 634 474 $WHITE "the inner area's bottom-right corner"
+expect_pixel test_chart 300 14 $LIGHT_GREY "the inner area's face"
+for t in 1 2 3 4 5 6 7 8 9 10; do
+  top=$((40 * t - 13))
+  expect_pixel test_chart 12 $((top - 2)) $BLUE "test $t's name box"
+  expect_pixel test_chart 12 $top $BLUE "test $t's reference bar"
+  expect_pixel test_chart 13 $((top + 1)) $LIGHT_BLUE "test $t's reference bar fill"
+  expect_pixel test_chart 12 $((top + 12)) $RED "test $t's own bar"
+  expect_pixel test_chart 627 $((top + 22)) $LIGHT_GREY "test $t's field"
+done
+expect_pixel test_chart 350 421 $DARK_GREY "the configuration panel"
+expect_pixel test_chart 620 461 $BLUE "the configuration panel's face"
+expect_pixel test_chart 354 434 $RED "the configuration title"
+expect_pixel test_chart 25 6 $BLUE "the banner's first stroke (G)"
+
+# 2. M steps the reference machine: the machine line is drawn again.
+convert "$work/test_chart.png" -crop 264x7+355+451 +repage "$work/machine_before.png"
+type_key m
+shot after_m
+convert "$work/after_m.png" -crop 264x7+355+451 +repage "$work/machine_after.png"
+differing=$(compare -metric AE "$work/machine_before.png" "$work/machine_after.png" null: 2>&1)
+[ "$differing" != 0 ] || fail "M did not change the machine line"
+expect_pixel after_m 12 27 $BLUE "the bars after M"
+echo "PASS: the test chart in the window"
+
+# 3. Esc, Down and Enter: the CPU chart, with the stored result.
+type_key Escape
+type_key Down Return
+wait_for_chart "CPU chart"
+shot cpu_chart
+expect_pixel cpu_chart 25 300 $BLUE "the vertical axis"
+expect_pixel cpu_chart 613 400 $BLUE "the horizontal axis"
+# This machine is far faster than the reference machines of the 1990s: its
+# bar reaches the top, the others stand low on the axis.
+expect_pixel cpu_chart 586 29 $RED "this machine's bar top"
+expect_pixel cpu_chart 593 300 $LIGHT_RED "this machine's bar"
+expect_pixel cpu_chart 433 400 $BLUE "the fastest reference machine's bar"
+expect_pixel cpu_chart 600 420 $BLUE "the machine panel"
+type_key p
+for _ in $(seq 50); do
+  ls "$work/jobs"/job.* >/dev/null 2>&1 && break
+  sleep 0.1
+done
+job=$(ls "$work/jobs"/job.* 2>/dev/null | head -1)
+[ -n "$job" ] || fail "P on the CPU chart handed no job to lp"
+grep -q "^This machine obtains: [0-9]* $" "$job" || fail "the job is not the CPU-only report"
+echo "PASS: the CPU chart in the window printed through lp"
+
+# 4. Esc twice: back to the menu, then the goodbye; the program ends.
+type_key Escape
+type_key Escape
+for _ in $(seq 100); do
+  kill -0 "$galo_pid" 2>/dev/null || break
+  sleep 0.1
+done
+wait "$galo_pid"
+status=$?
+galo_pid=
+[ "$status" = 0 ] || fail "galo ended with status $status"
+echo "PASS: the program ended after the goodbye"
