@@ -14,7 +14,7 @@ namespace {
 // every value stored into y an input of code it cannot see through. Neither
 // emits an instruction.
 inline double opaque(double value) {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
   asm volatile("" : "+x"(value));
 #elif defined(__aarch64__)
   asm volatile("" : "+w"(value));
@@ -26,7 +26,7 @@ inline double opaque(double value) {
 }
 
 inline void keep(double value) {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
   asm volatile("" : : "x"(value));
 #elif defined(__aarch64__)
   asm volatile("" : : "w"(value));

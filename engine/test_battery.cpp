@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/cpu_element.h"
@@ -174,10 +175,10 @@ void runTest(Session& session, int16_t videoMode, int16_t testNumber) {
   Machine& pc = session.pc;
   BenchmarkState& s = session.state;
 
-  const ModeParameters& mode = videoMode == 0 ? k320x200 : k640x480;
+  const ModeParameters& mode = videoMode == kVideo320x200 ? k320x200 : k640x480;
   s.modeOffset = mode.modeOffset;
-  if (videoMode == 0) pc.display.setScreenMode(ScreenMode::Gfx320x200x256);
-  if (videoMode == 1) pc.display.setScreenMode(ScreenMode::Gfx640x480x16);
+  if (videoMode == kVideo320x200) pc.display.setScreenMode(ScreenMode::Gfx320x200x256);
+  if (videoMode == kVideo640x480) pc.display.setScreenMode(ScreenMode::Gfx640x480x16);
 
   TestRun run(session, mode);
   double savedSeconds = 0;
@@ -231,7 +232,7 @@ void runTest(Session& session, int16_t videoMode, int16_t testNumber) {
       elementCount = timed([&] { run.scrollLine(); });
       s.testLabel = "Scroll text";
       break;
-    case 10:
+    case kCpuSpeedTest:
       if (s.testSeconds < kCpuMinimumSeconds) {
         savedSeconds = s.testSeconds;
         s.testSeconds = kCpuSeconds;

@@ -12,6 +12,16 @@
 
 namespace galo {
 
+// The video modes runTest is called with. 2 and 3 behave alike: the screen
+// is left as it is (the text screen) and the score is filed with the
+// 640 x 480 results; only the CPU test runs in them.
+inline constexpr int16_t kVideo320x200 = 0;
+inline constexpr int16_t kVideo640x480 = 1;
+inline constexpr int16_t kVideoUnchanged = 2;
+
+// Tests 1-9 are the graphics tests; this one is the CPU speed test.
+inline constexpr int16_t kCpuSpeedTest = 10;
+
 // A random whole number: floor(rnd() x n) + 1, so 1 ... n for n > 0 and
 // n + 1 ... 1 for negative n (the paste block's colour in 16 colours).
 int16_t randomUpTo(Machine& pc, int16_t n);
@@ -49,8 +59,7 @@ double timeElements(Machine& pc, double startSecond, double testSeconds, Element
 void scoreTest(Session& session, int16_t videoMode, int16_t testNumber, double elementCount,
                double savedSeconds);
 
-// Runs one test (1-10) in one video mode: 0 is 320 x 200 x 256, 1 is
-// 640 x 480 x 16, 2 and 3 leave the screen as it is (CPU test only).
+// Runs one test (1-10) in one of the video modes above.
 void runTest(Session& session, int16_t videoMode, int16_t testNumber);
 
 }  // namespace galo

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/test_battery.h"
 #include "platform/format_number.h"
 
 namespace galo {
@@ -28,7 +29,7 @@ void showTestDetail(Session& session, int16_t videoMode, int16_t testNumber) {
   d.printText(s.testLabel + pad, true);
 
   d.locate(3, 2);
-  if (videoMode == 0 || videoMode == 1) {
+  if (videoMode == kVideo320x200 || videoMode == kVideo640x480) {
     d.printText(pad + t.detailGraphicMode, false);
     d.printText(s.ModeNames[static_cast<size_t>(videoMode + 1)] + pad, true);
   } else {

@@ -15,13 +15,13 @@ void runFullTest(Session& session, ChartScreen showTestChart) {
   // Each graphics test in 320 x 200 and straight after in 640 x 480.
   for (int16_t test = 1; test <= 9; ++test) {
     d.clearScreen();
-    runTest(session, 0, test);
-    runTest(session, 1, test);
+    runTest(session, kVideo320x200, test);
+    runTest(session, kVideo640x480, test);
   }
   // A CPU score from the CPU-only item is kept, not measured again.
   if (s.runState == 0) {
     d.clearScreen();
-    runTest(session, 1, 10);
+    runTest(session, kVideo640x480, kCpuSpeedTest);
   }
   // The 320 x 200 view of the chart shows the CPU score as its tenth bar.
   s.ResultTable[10] = s.ResultTable[20];
@@ -41,7 +41,7 @@ void runCpuOnly(Session& session) {
   d.setColor(0, 0);
   d.clearScreen();
   if (s.runState == 0) {
-    runTest(session, session.edition.engine.cpuOnlyVideoMode, 10);
+    runTest(session, session.edition.engine.cpuOnlyVideoMode, kCpuSpeedTest);
     s.runState = 1;
   }
 }

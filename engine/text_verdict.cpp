@@ -39,7 +39,7 @@ void showTextVerdict(Session& session) {
   const EngineTexts& t = session.edition.engine;
 
   d.clearScreen();
-  runTest(session, 2, 10);
+  runTest(session, kVideoUnchanged, kCpuSpeedTest);
   d.setScreenMode(ScreenMode::TextMode);
   d.clearScreen();
   const double mine = s.ResultTable[20];
