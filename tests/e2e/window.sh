@@ -153,6 +153,14 @@ for _ in $(seq 50); do
 done
 [ -s "$work/GALO0001.PNG" ] || fail "F12 saved no picture of the text mode"
 picture="$work/GALO0001.PNG" check_shot "the text mode" 640 480 "100%x100%" 0 40
+# The window's title says so for a moment, then is the program's name again.
+title=$(xdotool getwindowname "$window")
+[ "$title" = "GALO - saved GALO0001.PNG" ] || fail "F12: the title says '$title'"
+for _ in $(seq 50); do
+  [ "$(xdotool getwindowname "$window")" = "GALO" ] && break
+  sleep 0.1
+done
+[ "$(xdotool getwindowname "$window")" = "GALO" ] || fail "F12: the note stayed in the title"
 xdotool key Escape
 end_status || fail "galo_en ended with status $?"
 grep -q "See you next test" "$work/out" || fail "the goodbye text did not reach stdout: $(cat "$work/out")"
