@@ -112,9 +112,23 @@ void Display::strokeBoxOutline(int x1, int y1, int x2, int y2, uint8_t colour, u
     const int bottom = std::max(y1, y2);
     fillSpan(y1, std::min(x1, x2), std::max(x1, x2), colour);
     fillSpan(y2, std::min(x1, x2), std::max(x1, x2), colour);
-    if (bottom - top >= 2) {
-      strokeLine(x1, top + 1, x1, bottom - 1, colour, kSolidPattern);
-      strokeLine(x2, top + 1, x2, bottom - 1, colour, kSolidPattern);
+    // The two sides between the corners, clipped once and walked together.
+    const int from = std::max(top + 1, 0);
+    const int to = std::min(bottom - 1, height_ - 1);
+    if (from > to || pixels_.empty()) return;
+    const bool leftShows = x1 >= 0 && x1 < width_;
+    const bool rightShows = x2 >= 0 && x2 < width_;
+    const ptrdiff_t w = width_;
+    uint8_t* row = pixels_.data() + from * w;
+    uint8_t* const end = pixels_.data() + (to + 1) * w;
+    if (leftShows && rightShows) {
+      for (; row != end; row += w) {
+        row[x1] = colour;
+        row[x2] = colour;
+      }
+    } else if (leftShows || rightShows) {
+      const int x = leftShows ? x1 : x2;
+      for (; row != end; row += w) row[x] = colour;
     }
     return;
   }

@@ -185,7 +185,9 @@ void WindowPresenter::close() {
   textureWidth_ = textureHeight_ = 0;
   shown_ = false;
   if (videoStarted_) {
+    // The window is the program's only use of SDL: give all of it back.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
     videoStarted_ = false;
     availability_ = -1;
   }

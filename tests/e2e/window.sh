@@ -15,6 +15,10 @@ for tool in xdotool xwd convert compare; do
 done
 [ -x "$probe" ] || { echo "FAIL: no window probe at $probe"; exit 1; }
 
+# In a sanitizer build, the system's display libraries (D-Bus, the GL
+# drivers) keep a few allocations to the end; leaks are the unit tests' job.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 work=$(mktemp -d)
 xvfb_pid=
 probe_pid=

@@ -1,0 +1,25 @@
+#pragma once
+// The row scans of the flood fill. Each fills pixels of one row from a
+// start while they are not of the fill colour: rightwards up to (not
+// including) the first pixel of the fill colour or `end`, returning where
+// it stopped; or leftwards from `from` down to column 0, returning the
+// leftmost pixel filled (from + 1 when there was none). They come in a
+// plain version and in wide ones for the processors that have them, all
+// setting the same pixels.
+#include <cstdint>
+#include <span>
+
+namespace galo {
+
+struct RowScans {
+  const char* name;
+  int (*rightward)(uint8_t* line, int from, int end, uint8_t colour);
+  int (*leftward)(uint8_t* line, int from, uint8_t colour);
+};
+
+// Every version this processor runs, the plain one first.
+std::span<const RowScans> availableRowScans();
+// The widest of them, which the flood fill uses.
+const RowScans& bestRowScans();
+
+}  // namespace galo
