@@ -24,13 +24,16 @@ cleanup() {
 }
 trap cleanup EXIT
 start_xvfb
+# Input that never ends and never brings a key: a pipe this script holds open.
+mkfifo "$work/no_keys"
+exec 7<>"$work/no_keys"
 
-# Starts the program with its text mode in the window (stdout is a file)
-# and input that never ends; sets pid and window.
+# Starts the program with its text mode in the window (stdout is a file);
+# sets pid and window.
 start_windowed() {
   local name=$1
   shift
-  (cd "$work" && exec "$galo_en" "$@" </dev/zero >"$work/$name.out" 2>"$work/$name.err") &
+  (cd "$work" && exec "$galo_en" "$@" <"$work/no_keys" >"$work/$name.out" 2>"$work/$name.err") &
   pid=$!
   window=$(window_of "$pid")
   [ -n "$window" ] || fail "$name: no window appeared"
