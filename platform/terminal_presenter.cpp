@@ -252,7 +252,7 @@ void TerminalPresenter::refresh(const Display& display) {
     }
     if (!tookOver_) {
       // The first clear: the program takes the terminal over, and the
-      // teletype text before it scrolls away with the terminal's clear.
+      // terminal is cleared once for its grid.
       tookOver_ = true;
       showing_ = Showing::Nothing;
     }
