@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kTitle = "GALO";
 constexpr int kTextCellWidth = 8;
 constexpr int kTextCellHeight = 16;
+// How long a note stays in the window's title.
+constexpr uint64_t kNoteMilliseconds = 3000;
 
 uint32_t argb(const Rgb& rgb) {
   return 0xFF000000U | static_cast<uint32_t>(rgb.r) << 16 | static_cast<uint32_t>(rgb.g) << 8 |
@@ -185,7 +187,9 @@ void WindowPresenter::close() {
   textureWidth_ = textureHeight_ = 0;
   shown_ = false;
   if (videoStarted_) {
+    // The window is the program's only use of SDL: give all of it back.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
     videoStarted_ = false;
     availability_ = -1;
   }
@@ -289,6 +293,10 @@ void WindowPresenter::present() {
 
 void WindowPresenter::pumpEvents() {
   if (!videoStarted_) return;
+  if (noteEndsAtMilliseconds_ != 0 && SDL_GetTicks64() >= noteEndsAtMilliseconds_) {
+    noteEndsAtMilliseconds_ = 0;
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, kTitle);
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -329,6 +337,7 @@ void WindowPresenter::showNote(const std::string& note) {
   if (window_ == nullptr) return;
   const std::string title = std::string(kTitle) + " - " + note;
   SDL_SetWindowTitle(window_, title.c_str());
+  noteEndsAtMilliseconds_ = SDL_GetTicks64() + kNoteMilliseconds;
 }
 
 void WindowKeySource::pump(Keyboard& keyboard, double) {

@@ -45,7 +45,8 @@ class WindowPresenter final : public WindowScreen {
   void pumpEvents();
   // The keys received since the last call, as pollKey returns them.
   std::deque<std::string> takeKeys();
-  // A short note in the window's title (a saved picture's name).
+  // A short note in the window's title for a few seconds (a saved
+  // picture's name).
   void showNote(const std::string& note);
 
  private:
@@ -67,6 +68,7 @@ class WindowPresenter final : public WindowScreen {
   bool shown_ = false;
   std::vector<uint32_t> frame_;  // ARGB, textureWidth_ x textureHeight_
   std::deque<std::string> keys_;
+  uint64_t noteEndsAtMilliseconds_ = 0;  // on SDL's clock; 0 when no note shows
 };
 
 // The window's keys as a key source. It never ends while the window is

@@ -15,6 +15,10 @@ for tool in xdotool xwd convert compare; do
 done
 [ -x "$probe" ] || { echo "FAIL: no window probe at $probe"; exit 1; }
 
+# In a sanitizer build, the system's display libraries (D-Bus, the GL
+# drivers) keep a few allocations to the end; leaks are the unit tests' job.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 work=$(mktemp -d)
 xvfb_pid=
 probe_pid=
@@ -149,6 +153,14 @@ for _ in $(seq 50); do
 done
 [ -s "$work/GALO0001.PNG" ] || fail "F12 saved no picture of the text mode"
 picture="$work/GALO0001.PNG" check_shot "the text mode" 640 480 "100%x100%" 0 40
+# The window's title says so for a moment, then is the program's name again.
+title=$(xdotool getwindowname "$window")
+[ "$title" = "GALO - saved GALO0001.PNG" ] || fail "F12: the title says '$title'"
+for _ in $(seq 50); do
+  [ "$(xdotool getwindowname "$window")" = "GALO" ] && break
+  sleep 0.1
+done
+[ "$(xdotool getwindowname "$window")" = "GALO" ] || fail "F12: the note stayed in the title"
 xdotool key Escape
 end_status || fail "galo_en ended with status $?"
 grep -q "See you next test" "$work/out" || fail "the goodbye text did not reach stdout: $(cat "$work/out")"

@@ -1,0 +1,189 @@
+#!/bin/bash
+# Faults at the terminal, each case in its own tmux session, all at once:
+# Ctrl+C on every screen and during a timed test, SIGTERM and SIGHUP during
+# a test and on a chart, the terminal closed under the program, Ctrl+Z and
+# fg during a test, a terminal smaller than 80 x 25 and resized while the
+# program runs, and 10 000 keys arriving at once. Every case must give the
+# terminal back as it was found (modes, cursor, colours) and end with the
+# conventional status: 130 Ctrl+C, 143 SIGTERM, 129 SIGHUP, 0 otherwise.
+# Usage: fault_terminal.sh <galo_en> <galo_es>
+set -u
+galo_en=$(realpath "$1")
+
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
+
+work=$(mktemp -d)
+socket="galo_fault_$$"
+source "$(dirname "$0")/lib/fault_common.bash"
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+write_runner
+
+# ---- Start every case; the slow ones (a whole test run) first.
+start_case int_test_chart 80 25 "$galo_en" /S:1
+start_case int_cpu_chart 80 25 "$galo_en" /S:10
+start_case term_cpu_chart 80 25 "$galo_en" /S:10
+start_case int_timed_test 80 25 "$galo_en" /S:10
+start_case term_timed_test 80 25 "$galo_en" /S:10
+start_case hup_timed_test 80 25 "$galo_en" /S:10
+start_case int_about 80 25 "$galo_en"
+start_case int_detail 80 25 "$galo_en" /D /S:1
+start_case small_terminal 60 20 "$galo_en" /S:10
+start_case keys_in_menu 80 25 "$galo_en"
+start_case keys_in_test 80 25 "$galo_en" /S:10
+# Ctrl+Z needs a shell with job control in the pane.
+tm new-session -d -s suspend -x 80 -y 25 \
+  "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
+
+for name in int_test_chart int_cpu_chart term_cpu_chart int_timed_test term_timed_test \
+  hup_timed_test int_detail keys_in_test; do
+  wait_pane "$name" "Main menu" "the main menu"
+done
+tm send-keys -t int_test_chart Enter
+for name in int_cpu_chart term_cpu_chart keys_in_test; do tm send-keys -t "$name" Down Enter; done
+for name in int_timed_test term_timed_test hup_timed_test; do
+  tm send-keys -t "$name" Enter
+done
+tm send-keys -t int_detail Enter
+
+# ---- Screens reached at once.
+wait_pane int_about "Main menu" "the main menu"
+tm send-keys -t int_about Down Down Down Enter
+wait_pane int_about "Press any key" "the about window"
+tm send-keys -t int_about C-c
+check_restored int_about 130
+
+# ---- 10 000 keys at once into the menu: the program takes what fits in
+# its type-ahead, stays responsive and still leaves on Esc.
+wait_pane keys_in_menu "Main menu" "the main menu"
+tm send-keys -t keys_in_menu -N 5000 Down
+tm send-keys -t keys_in_menu -l "$(head -c 5000 /dev/zero | tr '\0' 'x')"
+sleep 1
+for _ in 1 2 3; do
+  tm send-keys -t keys_in_menu Escape
+  sleep 1
+  [ -s "$work/keys_in_menu.status" ] && break
+done
+check_restored keys_in_menu 0
+pane keys_in_menu | grep -q 'See you next test' || fail "keys_in_menu: no goodbye after Esc"
+echo "PASS: 10 000 keys at once in the menu"
+
+# ---- A terminal smaller than 80 x 25, then resized while the program runs.
+wait_pane small_terminal "nlarge the terminal" "the request to enlarge the terminal"
+tm resize-window -t small_terminal -x 80 -y 25
+wait_pane small_terminal "Main menu" "the menu after enlarging"
+tm resize-window -t small_terminal -x 70 -y 22
+wait_pane small_terminal "nlarge the terminal" "the request after shrinking"
+tm resize-window -t small_terminal -x 100 -y 30
+wait_pane small_terminal "Main menu" "the menu in a larger terminal"
+# Resized during a timed test: the test goes on and the chart follows.
+tm send-keys -t small_terminal Down Enter
+sleep 2
+tm resize-window -t small_terminal -x 50 -y 15
+sleep 1
+tm resize-window -t small_terminal -x 90 -y 28
+
+# ---- The detail screen after the first test (two seconds with /S:1).
+wait_idle int_detail 20
+tm send-keys -t int_detail C-c
+check_restored int_detail 130
+
+# ---- During a timed test: Ctrl+C, SIGTERM, SIGHUP, the terminal closed,
+# Ctrl+Z and fg, and 10 000 keys that nothing reads until the test ends.
+tm send-keys -t int_timed_test C-c
+check_restored int_timed_test 130
+kill -TERM "$(program_pid term_timed_test)"
+check_restored term_timed_test 143
+kill -HUP "$(program_pid hup_timed_test)"
+check_restored hup_timed_test 129
+# The terminal closed under the program during a test: the program's
+# pseudo-terminal goes away, as when a terminal window is closed.
+cat >"$work/closed.py" <<'EOF'
+import os, pty, select, signal, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.environ["TERM"] = "xterm-256color"
+    os.execv(sys.argv[1], sys.argv[1:])
+seen, deadline = b"", time.time() + 10
+while b"Main menu" not in seen and time.time() < deadline:
+    if select.select([fd], [], [], 0.2)[0]:
+        seen += os.read(fd, 65536)
+os.write(fd, b"\r")
+time.sleep(1.5)
+os.close(fd)
+for _ in range(100):
+    done, status = os.waitpid(pid, os.WNOHANG)
+    if done:
+        break
+    time.sleep(0.1)
+else:
+    os.kill(pid, signal.SIGKILL)
+    print("hang")
+    sys.exit()
+print(128 + os.WTERMSIG(status) if os.WIFSIGNALED(status) else os.WEXITSTATUS(status))
+EOF
+closed=$(python3 "$work/closed.py" "$galo_en" /S:10)
+[ "$closed" = 129 ] || fail "closed: the program ended with '$closed' when its terminal closed, expected 129"
+echo "PASS: Ctrl+C, SIGTERM, SIGHUP and a closed terminal during a timed test"
+
+tm send-keys -t keys_in_test -N 5000 Down
+tm send-keys -t keys_in_test -l "$(head -c 5000 /dev/zero | tr '\0' 'x')"
+
+wait_pane suspend "PROMPT>" "the shell"
+tm send-keys -t suspend "stty -g >$work/suspend.shell; clear; RUN_DIR=$work bash $work/run.sh suspend $galo_en /S:10" Enter
+wait_pane suspend "Main menu" "the main menu (Ctrl+Z)"
+tm send-keys -t suspend Down Enter
+sleep 3
+tm pipe-pane -t suspend "cat >$work/suspend.bytes"
+tm send-keys -t suspend C-z
+wait_pane suspend "Stopped" "the suspension"
+tm send-keys -t suspend "stty -g >$work/suspend.stopped" Enter
+sleep 0.5
+cmp -s "$work/suspend.shell" "$work/suspend.stopped" || fail "suspend: the terminal was not given back while stopped"
+[ "$(tm display -p -t suspend "#{cursor_flag}")" = 1 ] || { python3 -c "import sys; print(repr(open(sys.argv[1],'rb').read()[-3000:]))" $work/suspend.bytes; fail "suspend: the cursor is hidden while stopped"; }
+tm send-keys -t suspend "clear; fg" Enter
+
+# ---- The CPU chart (10 s of test) and the test chart (the whole run).
+wait_idle int_cpu_chart 30
+tm send-keys -t int_cpu_chart C-c
+check_restored int_cpu_chart 130
+wait_idle term_cpu_chart 30
+kill -TERM "$(program_pid term_cpu_chart)"
+check_restored term_cpu_chart 143
+echo "PASS: Ctrl+C and SIGTERM on the CPU chart"
+
+# The suspended test went on after fg and ended on its chart: Esc twice
+# leaves through the goodbye.
+wait_idle suspend 30
+tm send-keys -t suspend Escape
+sleep 0.5
+tm send-keys -t suspend Escape
+check_restored suspend 0
+pane suspend | grep -q 'See you next test' || fail "suspend: no goodbye after fg"
+echo "PASS: Ctrl+Z and fg during a timed test"
+
+wait_idle keys_in_test 30
+for _ in 1 2 3; do
+  tm send-keys -t keys_in_test Escape
+  sleep 1
+  [ -s "$work/keys_in_test.status" ] && break
+done
+check_restored keys_in_test 0
+echo "PASS: 10 000 keys during a timed test"
+
+wait_idle small_terminal 30
+tm send-keys -t small_terminal Escape
+sleep 0.5
+tm send-keys -t small_terminal Escape
+check_restored small_terminal 0
+echo "PASS: a small terminal, resized during the run"
+
+# The whole run with /S:1 takes about a minute.
+wait_idle int_test_chart 90
+tm send-keys -t int_test_chart C-c
+check_restored int_test_chart 130
+echo "PASS: Ctrl+C on the test chart"
+echo "PASS: the terminal is restored after every terminal fault"

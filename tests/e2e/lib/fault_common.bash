@@ -1,0 +1,146 @@
+# Shared by the tests/e2e/fault_*.sh scripts (sourced, never run alone).
+# Each script sets `work` (a fresh folder) before sourcing.
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# Tells whether a PNG picture (the F12 pictures, 8-bit palette) shows the
+# red failure strip across its top rows: prints "strip" or "none".
+picture_strip() {
+  python3 - "$1" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+pos, idat, palette = 8, b"", b""
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b"IHDR":
+        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+    elif kind == b"PLTE":
+        palette = body
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + length
+raw = zlib.decompress(idat)
+assert depth == 8 and colour == 3, "expected an 8-bit palette picture"
+rows, previous, at = [], bytearray(width), 0
+for _ in range(height):
+    kind, line = raw[at], bytearray(raw[at + 1:at + 1 + width])
+    at += 1 + width
+    for i in range(width):
+        left = line[i - 1] if i else 0
+        up = previous[i]
+        corner = previous[i - 1] if i else 0
+        if kind == 1: line[i] = (line[i] + left) & 255
+        elif kind == 2: line[i] = (line[i] + up) & 255
+        elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
+        elif kind == 4:
+            p = left + up - corner
+            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+            pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+            line[i] = (line[i] + pred) & 255
+    rows.append(line)
+    previous = line
+# The strip keeps one blank cell of red at either end of its text row.
+edges = [rows[y][x] for y in range(16) for x in list(range(8)) + list(range(width - 8, width))]
+red = all(palette[3 * c:3 * c + 3] == b"\xaa\x00\x00" for c in edges)
+print("strip" if red else "none")
+PY
+}
+
+# ---- tmux: one server per script; every case runs in its own session
+# through a runner that notes the terminal's modes before and after and the
+# program's status.
+
+tm() { tmux -L "$socket" "$@"; }
+
+write_runner() {
+  cat >"$work/run.sh" <<'EOF'
+# Usage: run.sh CASE PROGRAM ARGS...; files go to $RUN_DIR/CASE.*
+case_name=$1
+shift
+trap 'true' INT
+stty -g >"$RUN_DIR/$case_name.before"
+echo $$ >"$RUN_DIR/$case_name.runner"
+"$@"
+status=$?
+stty -g >"$RUN_DIR/$case_name.after"
+echo "$status" >"$RUN_DIR/$case_name.status"
+echo "STATUS=$status"
+EOF
+}
+
+# Opens a session for a case, columns x rows, and starts the program in it.
+start_case() {
+  local name=$1 columns=$2 rows=$3
+  shift 3
+  tm new-session -d -s "$name" -x "$columns" -y "$rows" \
+    "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh $name $*; sleep 600"
+}
+
+pane() { tm capture-pane -p -t "$1"; }
+
+wait_pane() {
+  local name=$1 pattern=$2 what=$3 tries=${4:-150}
+  for _ in $(seq "$tries"); do
+    pane "$name" | grep -q -- "$pattern" && return 0
+    sleep 0.1
+  done
+  echo "--- the pane of $name:"
+  pane "$name"
+  fail "$name: timed out waiting for $what"
+}
+
+program_pid() {
+  local name=$1 runner
+  for _ in $(seq 50); do
+    [ -s "$work/$name.runner" ] && break
+    sleep 0.1
+  done
+  runner=$(cat "$work/$name.runner")
+  pgrep -P "$runner" | head -1
+}
+
+# The terminal as it was found: the same modes, the cursor shown and the
+# colours reset (the runner's STATUS line carries no colour of its own).
+check_restored() {
+  local name=$1 expected=$2 seconds=${3:-15}
+  for _ in $(seq $((seconds * 10))); do
+    [ -s "$work/$name.status" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/$name.status" ] || { pane "$name"; fail "$name: the program did not end within $seconds s (a hang)"; }
+  local status
+  status=$(cat "$work/$name.status")
+  [ "$status" = "$expected" ] || { pane "$name"; fail "$name: ended with status $status, expected $expected"; }
+  cmp -s "$work/$name.before" "$work/$name.after" ||
+    fail "$name: stty -g differs: $(cat "$work/$name.before") vs $(cat "$work/$name.after")"
+  wait_pane "$name" "^STATUS=" "the status line" 30
+  [ "$(tm display -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "$name: the cursor is hidden"
+  # The status is written in the terminal's own colours; the cells after
+  # it may still hold the program's last screen, which stays by design.
+  local line prefix
+  line=$(tm capture-pane -p -e -t "$name" | grep -a 'STATUS=' | tail -1)
+  prefix=${line%%STATUS=*}
+  prefix=${prefix//$'\e'\[0m/}
+  prefix=${prefix//$'\e'\[39m/}
+  prefix=${prefix//$'\e'\[49m/}
+  [ -z "$prefix" ] || fail "$name: colours not reset: $(printf '%q' "$line")"
+}
+
+# Waits until the program of a case waits for a key: its processor time
+# stands nearly still (a timed test or a pause keeps a core busy).
+wait_idle() {
+  local name=$1 seconds=$2 pid before after
+  pid=$(program_pid "$name")
+  [ -n "$pid" ] || fail "$name: no program running"
+  for _ in $(seq $((seconds * 2))); do
+    before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || fail "$name: the program ended"
+    sleep 0.5
+    after=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || fail "$name: the program ended"
+    (( after - before < 15 )) && return 0
+  done
+  fail "$name: still busy after $seconds s"
+}
