@@ -1,9 +1,11 @@
 // The colour rule and the clipped writes that every drawing service of the
 // graphics modes goes through, plus the single-pixel service itself.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/display_row_fill.h"
 
 namespace galo {
 
@@ -42,7 +44,13 @@ void Display::fillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   if (x1 > x2 || y1 > y2) return;
   const auto count = static_cast<size_t>(x2 - x1 + 1);
   uint8_t* row = pixels_.data() + static_cast<size_t>(y1 * width_ + x1);
-  for (int y = y1; y <= y2; ++y, row += width_) std::memset(row, colour, count);
+  uint8_t* const end = pixels_.data() + static_cast<size_t>((y2 + 1) * width_ + x1);
+  const ptrdiff_t w = width_;
+  if (count >= 16 && count <= 512) {
+    bestBoxRowFill()(row, end, w, count, colour);
+    return;
+  }
+  for (; row != end; row += w) std::memset(row, colour, count);
 }
 
 // A pixel takes the colour number as given: -1 here is simply 255 (white in

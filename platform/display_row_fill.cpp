@@ -1,7 +1,8 @@
-// The row scans of the flood fill, in a plain version and in wide ones
-// for the processors that have them.
+// The row scans of the flood fill and the row fill of filled boxes, in a
+// plain version and in wide ones for the processors that have them.
 #include "platform/display_row_fill.h"
 
+#include <cstring>
 #include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -197,7 +198,58 @@ __attribute__((target("avx2"))) int fillLeftwardAvx2(uint8_t* line, int from, ui
 }
 #endif
 
+void fillBoxRowsPlain(uint8_t* row, uint8_t* end, std::ptrdiff_t stride, std::size_t count,
+                      uint8_t colour) {
+  for (; row != end; row += stride) std::memset(row, colour, count);
+}
+
+#if GALO_FILL_X86
+void fillBoxRowsSse2(uint8_t* row, uint8_t* end, std::ptrdiff_t stride, std::size_t count,
+                     uint8_t colour) {
+  const __m128i fill = _mm_set1_epi8(static_cast<char>(colour));
+  const std::size_t last = count - 16;
+  for (; row != end; row += stride) {
+    for (std::size_t i = 0; i < last; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), fill);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + last), fill);
+  }
+}
+
+__attribute__((target("avx2"))) void fillBoxRowsAvx2(uint8_t* row, uint8_t* end,
+                                                     std::ptrdiff_t stride, std::size_t count,
+                                                     uint8_t colour) {
+  if (count < 32) {
+    fillBoxRowsSse2(row, end, stride, count, colour);
+    return;
+  }
+  const __m256i fill = _mm256_set1_epi8(static_cast<char>(colour));
+  const std::size_t last = count - 32;
+  for (; row != end; row += stride) {
+    for (std::size_t i = 0; i < last; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), fill);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + last), fill);
+  }
+}
+#endif
+
 }  // namespace
+
+std::span<const BoxRowFill> availableBoxRowFills() {
+  static const std::vector<BoxRowFill> fills = [] {
+    std::vector<BoxRowFill> found{fillBoxRowsPlain};
+#if GALO_FILL_X86
+    found.push_back(fillBoxRowsSse2);
+    if (__builtin_cpu_supports("avx2")) found.push_back(fillBoxRowsAvx2);
+#endif
+    return found;
+  }();
+  return fills;
+}
+
+BoxRowFill bestBoxRowFill() {
+  static const BoxRowFill best = availableBoxRowFills().back();
+  return best;
+}
 
 std::span<const RowScans> availableRowScans() {
   static const std::vector<RowScans> scans = [] {

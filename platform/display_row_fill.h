@@ -6,6 +6,7 @@
 // leftmost pixel filled (from + 1 when there was none). They come in a
 // plain version and in wide ones for the processors that have them, all
 // setting the same pixels.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -21,5 +22,15 @@ struct RowScans {
 std::span<const RowScans> availableRowScans();
 // The widest of them, which the flood fill uses.
 const RowScans& bestRowScans();
+
+// Fills `count` pixels (16 to 512) at the start of every row from `row` up
+// to `end` (excluded), rows `stride` bytes apart: a filled box. Wide
+// stores, the last of a row overlapping the one before, spare the call to
+// memset that each short row would cost.
+using BoxRowFill = void (*)(uint8_t* row, uint8_t* end, std::ptrdiff_t stride, std::size_t count,
+                            uint8_t colour);
+BoxRowFill bestBoxRowFill();
+// Every version this processor runs, the plain one (memset) first.
+std::span<const BoxRowFill> availableBoxRowFills();
 
 }  // namespace galo

@@ -46,7 +46,8 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
 
   std::optional<TerminalPresenter> terminalPresenter;
   if (terminal.outputIsTerminal()) {
-    terminalPresenter.emplace(terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")));
+    terminalPresenter.emplace(
+        terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")));
   }
   WindowPresenter window;
   const bool displayNamed = WindowPresenter::displayNamed();

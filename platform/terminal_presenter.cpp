@@ -160,6 +160,67 @@ PictureGeometry pictureGeometry(TerminalSize terminal, int pixelWidth) {
   return {widest, static_cast<int>(roundHalfEven(widest * 3.0 / 4.0))};
 }
 
+std::vector<uint8_t> reducePicture(const Display& display, PictureGeometry geometry) {
+  const int width = display.pixelWidth();
+  const int height = display.pixelHeight();
+  const int columns = geometry.columns;
+  const int rows = geometry.pixelRows;
+  std::vector<uint8_t> reduced(static_cast<std::size_t>(columns * rows), 0);
+  if (columns <= 0 || rows <= 0 || width <= 0 || height <= 0) return reduced;
+
+  // The colours of each box, up to a few of them (a box rarely holds more),
+  // and how often each colour occurs on the whole screen.
+  constexpr std::size_t kColoursKept = 6;
+  struct BoxColours {
+    std::array<uint8_t, kColoursKept> colours{};
+    std::size_t count = 0;
+  };
+  std::vector<BoxColours> boxes(reduced.size());
+  std::array<uint32_t, 256> onScreen{};
+  std::vector<int> firstX(static_cast<std::size_t>(columns));
+  std::vector<int> endX(static_cast<std::size_t>(columns));
+  for (int column = 0; column < columns; ++column) {
+    firstX[static_cast<std::size_t>(column)] = column * width / columns;
+    endX[static_cast<std::size_t>(column)] =
+        std::max(column * width / columns + 1, (column + 1) * width / columns);
+  }
+  const std::span<const uint8_t> pixels = display.pixels();
+  // Line by line through the framebuffer, as it lies in memory; a run of
+  // one colour is looked up in its box only once.
+  for (int row = 0; row < rows; ++row) {
+    const int y0 = row * height / rows;
+    const int y1 = std::max(y0 + 1, (row + 1) * height / rows);
+    BoxColours* rowBoxes = boxes.data() + static_cast<std::ptrdiff_t>(row) * columns;
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* line = pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
+      for (int column = 0; column < columns; ++column) {
+        BoxColours& box = rowBoxes[column];
+        const int stop = endX[static_cast<std::size_t>(column)];
+        int x = firstX[static_cast<std::size_t>(column)];
+        while (x < stop) {
+          const uint8_t colour = line[x];
+          const int runStart = x;
+          while (x < stop && line[x] == colour) ++x;
+          onScreen[colour] += static_cast<uint32_t>(x - runStart);
+          const auto end = box.colours.begin() + static_cast<std::ptrdiff_t>(box.count);
+          if (std::find(box.colours.begin(), end, colour) == end && box.count < kColoursKept) {
+            box.colours[box.count++] = colour;
+          }
+        }
+      }
+    }
+  }
+  for (std::size_t index = 0; index < boxes.size(); ++index) {
+    const BoxColours& box = boxes[index];
+    uint8_t chosen = box.colours[0];
+    for (std::size_t k = 1; k < box.count; ++k) {
+      if (onScreen[box.colours[k]] < onScreen[chosen]) chosen = box.colours[k];
+    }
+    reduced[index] = chosen;
+  }
+  return reduced;
+}
+
 std::string TerminalPresenter::smallTerminalNotice(TerminalSize size) {
   return "Enlarge the terminal to 80 x 25 (now " + std::to_string(size.columns) + " x " +
          std::to_string(size.rows) + ")";
@@ -191,7 +252,7 @@ void TerminalPresenter::refresh(const Display& display) {
     }
     if (!tookOver_) {
       // The first clear: the program takes the terminal over, and the
-      // teletype text before it scrolls away with the terminal's clear.
+      // terminal is cleared once for its grid.
       tookOver_ = true;
       showing_ = Showing::Nothing;
     }
@@ -394,33 +455,23 @@ void TerminalPresenter::drawPicture(const Display& display, std::string& out) {
   // once per mode: the palette never changes.
   if (pictureColoursMode_ != mode) {
     for (std::size_t index = 0; index < pictureColours_.size(); ++index) {
-      pictureColours_[index] =
-          display.mode() == ScreenMode::Gfx640x480x16
-              ? pcColour(static_cast<int>(std::min<std::size_t>(index, 15)))
-              : paletteColour(defaultVgaPalette()[index]);
+      pictureColours_[index] = display.mode() == ScreenMode::Gfx640x480x16
+                                   ? pcColour(static_cast<int>(std::min<std::size_t>(index, 15)))
+                                   : paletteColour(defaultVgaPalette()[index]);
     }
     pictureColoursMode_ = mode;
   }
   const std::array<uint32_t, 256>& colours = pictureColours_;
-  // Each terminal cell samples the framebuffer at the centres of its two
-  // halves.
-  const int width = display.pixelWidth();
-  const int height = display.pixelHeight();
-  std::vector<int> sourceX(static_cast<std::size_t>(geometry.columns));
-  for (int x = 0; x < geometry.columns; ++x) {
-    sourceX[static_cast<std::size_t>(x)] = (2 * x + 1) * width / (2 * geometry.columns);
-  }
-  auto sourceY = [&](int y) { return (2 * y + 1) * height / (2 * geometry.pixelRows); };
+  const std::vector<uint8_t> reduced = reducePicture(display, geometry);
   const uint32_t black = pcColour(0);
-
   for (int row = 0; row < geometry.cellRows(); ++row) {
-    const int topY = sourceY(2 * row);
     const bool hasBottom = 2 * row + 1 < geometry.pixelRows;
-    const int bottomY = hasBottom ? sourceY(2 * row + 1) : 0;
+    const auto topLine = static_cast<std::size_t>(2 * row * geometry.columns);
+    const auto bottomLine = topLine + static_cast<std::size_t>(geometry.columns);
     for (int column = 0; column < geometry.columns; ++column) {
-      const int x = sourceX[static_cast<std::size_t>(column)];
-      const uint32_t top = colours[display.pixel(x, topY)];
-      const uint32_t bottom = hasBottom ? colours[display.pixel(x, bottomY)] : black;
+      const auto x = static_cast<std::size_t>(column);
+      const uint32_t top = colours[reduced[topLine + x]];
+      const uint32_t bottom = hasBottom ? colours[reduced[bottomLine + x]] : black;
       const uint64_t key = static_cast<uint64_t>(top) << 32 | bottom;
       const auto index = static_cast<std::size_t>(row * geometry.columns + column);
       if (shownPicture_[index] == key) continue;

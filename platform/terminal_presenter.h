@@ -45,6 +45,14 @@ struct PictureGeometry {
 };
 PictureGeometry pictureGeometry(TerminalSize terminal, int pixelWidth);
 
+// The framebuffer of a graphics mode reduced to the picture's half blocks:
+// one palette index per half block, row by row. Each half block stands for
+// a box of pixels; where the box holds more than one colour, the colour
+// that is rarest on the whole screen wins, so that thin lines, text and
+// single pixels stay visible on a plain background while large areas keep
+// their colour.
+std::vector<uint8_t> reducePicture(const Display& display, PictureGeometry geometry);
+
 class TerminalPresenter final : public Presenter {
  public:
   TerminalPresenter(TerminalPort& port, ColourDepth depth);

@@ -31,7 +31,7 @@ trap 'true' INT
 echo $$ >"$RUN_DIR/runner.pid"
 "$@"
 status=$?
-stty -g >"$RUN_DIR/after"
+stty -g </dev/tty >"$RUN_DIR/after"
 echo "STATUS=$status"
 EOF
 
@@ -140,5 +140,14 @@ sleep 0.3
 tm send-keys -t galo Escape
 check_restored "Ctrl+Z then Esc" 0
 tm capture-pane -p -t galo | grep -q 'See you next test' || fail "fg: Esc did not reach the program"
+
+# 5. Keys from a pipe, the screen in the terminal: the terminal stops
+#    echoing while the program runs and is given back as it was.
+rm -f "$work/after" "$work/runner.pid"
+tm send-keys -t galo "clear" Enter
+sleep 0.3
+tm send-keys -t galo "printf '\\033' | bash $work/run.sh $galo_en" Enter
+check_restored "keys from a pipe" 0
+tm capture-pane -p -t galo | grep -q 'See you next test' || fail "keys from a pipe: Esc did not reach the menu"
 
 echo "PASS: the terminal is restored on every way out"

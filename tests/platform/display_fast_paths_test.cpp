@@ -275,6 +275,22 @@ TEST(DisplayFastPaths, EveryRowScanFillsWhatThePlainLoopFills) {
   }
 }
 
+// Every wide row fill of filled boxes against memset: all widths it
+// takes, at every offset in the row, leaving the pixels around untouched.
+TEST(DisplayFastPaths, EveryBoxRowFillSetsExactlyItsPixels) {
+  const auto fills = availableBoxRowFills();
+  const std::ptrdiff_t stride = 600;
+  for (size_t v = 1; v < fills.size(); ++v) {
+    for (size_t count = 16; count <= 512; ++count) {
+      const size_t offset = count % 61;
+      std::vector<uint8_t> expected(static_cast<size_t>(stride) * 3, 7), got = expected;
+      fills[0](expected.data() + offset, expected.data() + offset + 2 * stride, stride, count, 9);
+      fills[v](got.data() + offset, got.data() + offset + 2 * stride, stride, count, 9);
+      ASSERT_EQ(got, expected) << "version " << v << ", " << count << " pixels";
+    }
+  }
+}
+
 // Blocks of every width up to past 40, pasted wholly or partly off the
 // screen: each visible pixel changes by exclusive or with the block's.
 TEST(DisplayFastPaths, PasteCombinesEveryVisiblePixelByExclusiveOr) {

@@ -346,6 +346,58 @@ TEST(TerminalPresenterPicture, GraphicsBecomeHalfBlocksSampledFromTheFramebuffer
   EXPECT_EQ(port.model.scrolls(), 1);
 }
 
+// The reduced picture as rows of letters: '.' black, W white, Y yellow,
+// R red, G green.
+std::vector<std::string> reducedRows(const Display& display, PictureGeometry geometry) {
+  const std::vector<uint8_t> reduced = reducePicture(display, geometry);
+  std::vector<std::string> rows;
+  for (int row = 0; row < geometry.pixelRows; ++row) {
+    std::string line;
+    for (int column = 0; column < geometry.columns; ++column) {
+      switch (reduced[static_cast<std::size_t>(row * geometry.columns + column)]) {
+        case 0:
+          line += '.';
+          break;
+        case 15:
+          line += 'W';
+          break;
+        case 14:
+          line += 'Y';
+          break;
+        case 4:
+          line += 'R';
+          break;
+        case 2:
+          line += 'G';
+          break;
+        default:
+          line += '?';
+          break;
+      }
+    }
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+TEST(TerminalPresenterPicture, ThinLinesAndSinglePixelsSurviveTheReduction) {
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  display.drawLine(0, 100, 639, 100, 15);  // one pixel high
+  display.drawLine(333, 0, 333, 479, 14);  // one pixel wide, drawn over it
+  display.drawLine(0, 360, 159, 479, 4, kSolidPattern, LineKind::FilledBox);
+  display.setPixel(620, 10, 2);
+  // 16 x 12 half blocks: each stands for 40 x 40 pixels.
+  const std::vector<std::string> expected = {
+      "........Y......G", "........Y.......",
+      "WWWWWWWWYWWWWWWW",  // where the lines cross, the rarer yellow wins
+      "........Y.......", "........Y.......", "........Y.......",
+      "........Y.......", "........Y.......", "........Y.......",
+      "RRRR....Y.......", "RRRR....Y.......", "RRRR....Y.......",
+  };
+  EXPECT_EQ(reducedRows(display, {16, 12}), expected);
+}
+
 TEST(TerminalPresenterPicture, The256ColourPaletteIsShownByItsColours) {
   ModelPort trueColour(80, 25);
   ModelPort ansi(80, 25);
