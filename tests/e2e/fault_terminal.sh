@@ -11,6 +11,7 @@ set -u
 galo_en=$(realpath "$1")
 
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 0; }
 
 work=$(mktemp -d)
 socket="galo_fault_$$"

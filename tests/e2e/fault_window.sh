@@ -11,6 +11,7 @@ galo_en=$(realpath "$1")
 
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
 command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 0; }
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 0; }
 
 work=$(mktemp -d)
 socket="galo_window_fault_$$"
