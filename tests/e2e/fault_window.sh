@@ -84,7 +84,7 @@ closed_at=$SECONDS
 # the close is seen only when the test ends (up to 20 s). Until the window
 # reads its events at the refresh pace, this case only checks that the
 # program ends at all.
-expect_end cpu_test "$pid" 25 130
+expect_end cpu_test "$pid" 3 130
 echo "PASS: the window closed during the CPU test (ended after $((SECONDS - closed_at)) s)"
 
 # On the CPU chart: closed, Ctrl+C, and destroyed by another client.
