@@ -26,14 +26,32 @@ inline constexpr int16_t kCpuSpeedTest = 10;
 // n + 1 ... 1 for negative n (the paste block's colour in 16 colours).
 int16_t randomUpTo(Machine& pc, int16_t n);
 
-// Seconds from the floored start second to a clock reading. The clock
-// starts again from 0 at midnight; a reading below the start belongs to the
-// next day, so that a test timed across midnight still ends on time.
-inline double secondsSinceStart(float reading, double startSecond) {
-  double now = static_cast<double>(reading);
-  if (now < startSecond) now += kSecondsPerDay;
-  return now - startSecond;
-}
+// The seconds a timed test has run, from the floored start second, told
+// by the readings one after another. The clock starts again from 0 at
+// midnight: a reading more than half a day below the one before it
+// belongs to the next day, however many days the test lasts. A smaller
+// drop is the wall clock being set back; the time then stands still for
+// that reading instead of ending the test early or stretching it by a day.
+class ElapsedSeconds {
+ public:
+  explicit ElapsedSeconds(double startSecond) : lastReading_(startSecond) {}
+  double after(float reading) {
+    const double now = static_cast<double>(reading);
+    double step = now - lastReading_;
+    if (step < -kSecondsPerDay / 2) {
+      step += kSecondsPerDay;
+    } else if (step < 0) {
+      step = 0;
+    }
+    lastReading_ = now;
+    elapsed_ += step;
+    return elapsed_;
+  }
+
+ private:
+  double lastReading_;
+  double elapsed_ = 0;
+};
 
 // The timing loop shared by every test. The first element is always done
 // and counted before the clock is first read; the clock is read once per
@@ -43,10 +61,11 @@ template <typename Element>
 double timeElements(Machine& pc, double startSecond, double testSeconds, Element&& element) {
   double elementCount = 0;
   bool timeUp = false;
+  ElapsedSeconds elapsed(startSecond);
   while (!timeUp) {
     element();
     elementCount = elementCount + 1;
-    if (secondsSinceStart(pc.secondsSinceMidnight(), startSecond) > testSeconds) timeUp = true;
+    if (elapsed.after(pc.secondsSinceMidnight()) > testSeconds) timeUp = true;
   }
   return elementCount;
 }

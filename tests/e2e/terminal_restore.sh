@@ -31,7 +31,7 @@ trap 'true' INT
 echo $$ >"$RUN_DIR/runner.pid"
 "$@"
 status=$?
-stty -g >"$RUN_DIR/after"
+stty -g </dev/tty >"$RUN_DIR/after"
 echo "STATUS=$status"
 EOF
 
@@ -118,10 +118,18 @@ for signal in TERM:143 HUP:129; do
 done
 
 # 4. Ctrl+Z gives the terminal back while suspended; fg draws the screen
-#    again in raw mode, and the program still ends cleanly.
-start "$galo_en"
+#    again in raw mode, and the program still ends cleanly. The program is
+#    the shell's job itself here: the shell reports a job stopped only once
+#    every process of it has stopped, and it knows only its own children.
+rm -f "$work/after"
+tm send-keys -t galo "clear" Enter
+for _ in $(seq 100); do
+  tm capture-pane -p -t galo | grep -q -e '^STATUS=' -e 'Main menu' || break
+  sleep 0.1
+done
+tm send-keys -t galo "$galo_en" Enter
 wait_for "Main menu" "the main menu (Ctrl+Z)"
-[ -n "$(program_pid)" ] || fail "Ctrl+Z: the program is not running"
+sleep 0.3
 cursor_in_menu=$(tm display -p -t galo '#{cursor_flag}')
 tm send-keys -t galo C-z
 wait_for "Stopped" "the suspension"
@@ -138,7 +146,17 @@ sleep 0.3
   fail "fg: the cursor is not as the menu had it"
 # Raw mode is back: Esc reaches the menu at once, without Enter.
 tm send-keys -t galo Escape
+wait_for "See you next test" "the goodbye after fg"
+tm send-keys -t galo "s=\$?; stty -g >$work/after; echo STATUS=\$s" Enter
 check_restored "Ctrl+Z then Esc" 0
-tm capture-pane -p -t galo | grep -q 'See you next test' || fail "fg: Esc did not reach the program"
+
+# 5. Keys from a pipe, the screen in the terminal: the terminal stops
+#    echoing while the program runs and is given back as it was.
+rm -f "$work/after" "$work/runner.pid"
+tm send-keys -t galo "clear" Enter
+sleep 0.3
+tm send-keys -t galo "printf '\\033' | bash $work/run.sh $galo_en" Enter
+check_restored "keys from a pipe" 0
+tm capture-pane -p -t galo | grep -q 'See you next test' || fail "keys from a pipe: Esc did not reach the menu"
 
 echo "PASS: the terminal is restored on every way out"

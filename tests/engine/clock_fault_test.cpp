@@ -181,8 +181,6 @@ TEST(TimedTestUnderClockFaults, SettingTheClockFarBackStillEnds) {
 }
 
 TEST(TimedTestUnderClockFaults, ASmallStepBackDoesNotEndTheTestEarly) {
-  GTEST_SKIP() << "waits for the engine's timing loop to count days by readings: a step "
-                  "back below the start second is now taken for midnight and ends the test";
   // Half a second into a six-second test started on a whole second, the
   // clock is set back two seconds (below the start second).
   FaultWorld w(36000.0, 0.01);
@@ -195,8 +193,6 @@ TEST(TimedTestUnderClockFaults, ASmallStepBackDoesNotEndTheTestEarly) {
 }
 
 TEST(TimedTestUnderClockFaults, ATestLongerThanADayEndsAfterItsTime) {
-  GTEST_SKIP() << "waits for the engine's timing loop to count days by readings: now a "
-                  "reading is only compared with the start, so elapsed time stays below a day";
   // /S:100000: about 27.8 hours, passing midnight twice. Readings 5 s apart.
   constexpr double kStep = 5.0;
   FaultWorld w(80000.0, kStep, 40'000);

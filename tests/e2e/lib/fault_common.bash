@@ -133,9 +133,14 @@ check_restored() {
 # Waits until the program of a case waits for a key: its processor time
 # stands nearly still (a timed test or a pause keeps a core busy).
 wait_idle() {
-  local name=$1 seconds=$2 pid before after
-  pid=$(program_pid "$name")
-  [ -n "$pid" ] || fail "$name: no program running"
+  local pid
+  pid=$(program_pid "$1")
+  [ -n "$pid" ] || fail "$1: no program running"
+  wait_idle_pid "$1" "$pid" "$2"
+}
+
+wait_idle_pid() {
+  local name=$1 pid=$2 seconds=$3 before after
   for _ in $(seq $((seconds * 2))); do
     before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || fail "$name: the program ended"
     sleep 0.5
@@ -144,3 +149,55 @@ wait_idle() {
   done
   fail "$name: still busy after $seconds s"
 }
+
+# ---- The window under Xvfb.
+
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
+  export DISPLAY=":$(cat "$work/display")"
+  unset WAYLAND_DISPLAY
+  cat >"$work/close.py" <<'PY'
+# Asks a window to close as a window manager's close button does: a
+# WM_DELETE_WINDOW client message (Xvfb runs no window manager).
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("message", ClientMessage), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+event = Event()
+event.message.type = 33  # ClientMessage
+event.message.window = int(sys.argv[1])
+event.message.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.message.format = 32
+event.message.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
+x.XFlush(display)
+PY
+}
+
+# The window of one process.
+window_of() {
+  timeout 20 xdotool search --all --sync --onlyvisible --pid "$1" --name '^GALO$' 2>/dev/null | head -1
+}
+
+close_window() { python3 "$work/close.py" "$1"; }

@@ -1,0 +1,31 @@
+#!/bin/bash
+# A whole scripted run under valgrind: every test with /S:1, the test chart
+# writing its report, and the end of the input. No memory error, no leak.
+# The window is not opened (no DISPLAY), so SDL needs no suppressions.
+# Usage: fault_valgrind.sh <galo_en> <galo_es>
+set -u
+galo_en=$(realpath "$1")
+
+command -v valgrind >/dev/null || { echo "SKIP: valgrind is not installed"; exit 0; }
+# The sanitizer build brings its own allocator; valgrind cannot watch it.
+if ldd "$galo_en" 2>/dev/null | grep -q 'libasan'; then
+  echo "SKIP: $galo_en is built with AddressSanitizer"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+printf '\r' | env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 \
+  timeout 300 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+  "$galo_en" /S:1 /F:R >out 2>valgrind.log
+status=$?
+if [ "$status" != 0 ]; then
+  echo "FAIL: the scripted run under valgrind ended with status $status"
+  tail -40 valgrind.log
+  exit 1
+fi
+grep -q 'ERROR SUMMARY: 0 errors' valgrind.log || { tail -40 valgrind.log; echo "FAIL: valgrind found errors"; exit 1; }
+grep -q 'All heap blocks were freed' valgrind.log || { grep -A3 'LEAK SUMMARY' valgrind.log; echo "FAIL: memory was left allocated"; exit 1; }
+[ -s R.TXT ] || { echo "FAIL: no report R.TXT"; exit 1; }
+echo "PASS: a whole scripted run under valgrind: no error, no leak"

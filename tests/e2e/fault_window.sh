@@ -1,0 +1,140 @@
+#!/bin/bash
+# Faults at the SDL window under Xvfb: the window closed (as a window
+# manager's close button does) in the menu, during a graphics test, during
+# the CPU test and on a chart; Ctrl+C in the window on a chart; the window
+# destroyed by another client; and the window closed while the program runs
+# in a terminal, which must be given back as it was found. Closing the
+# window ends the program as Ctrl+C does: status 130.
+# Usage: fault_window.sh <galo_en> <galo_es>
+set -u
+galo_en=$(realpath "$1")
+
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
+command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 0; }
+
+work=$(mktemp -d)
+socket="galo_window_fault_$$"
+xvfb_pid=
+source "$(dirname "$0")/lib/fault_common.bash"
+cleanup() {
+  command -v tmux >/dev/null && tm kill-server 2>/dev/null
+  for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+start_xvfb
+# Input that never ends and never brings a key: a pipe this script holds open.
+mkfifo "$work/no_keys"
+exec 7<>"$work/no_keys"
+
+# Starts the program with its text mode in the window (stdout is a file);
+# sets pid and window.
+start_windowed() {
+  local name=$1
+  shift
+  (cd "$work" && exec "$galo_en" "$@" <"$work/no_keys" >"$work/$name.out" 2>"$work/$name.err") &
+  pid=$!
+  window=$(window_of "$pid")
+  [ -n "$window" ] || fail "$name: no window appeared"
+  sleep 1.5 # the menu's opening animation
+}
+
+# Waits for the program to end within a time; checks its status.
+expect_end() {
+  local name=$1 pid=$2 seconds=$3 expected=$4 status
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$name: still running $seconds s after the window was closed"
+  wait "$pid"
+  status=$?
+  [ "$status" = "$expected" ] || fail "$name: status $status, expected $expected; stderr: $(cat "$work/$name.err")"
+}
+
+keys() {
+  xdotool windowfocus --sync "$1"
+  shift
+  xdotool key "$@"
+}
+
+# In the menu.
+start_windowed menu
+close_window "$window"
+expect_end menu "$pid" 3 130
+echo "PASS: the window closed in the menu"
+
+# During the graphics tests of the full test.
+start_windowed graphics_test /S:1
+keys "$window" Return
+sleep 2
+close_window "$window"
+expect_end graphics_test "$pid" 3 130
+echo "PASS: the window closed during a graphics test"
+
+# During the CPU test, which draws nothing while it is timed.
+start_windowed cpu_test /S:10
+keys "$window" Down Return
+sleep 3
+close_window "$window"
+closed_at=$SECONDS
+# Nothing reads the window's events while the CPU test draws nothing, so
+# the close is seen only when the test ends (up to 20 s). Until the window
+# reads its events at the refresh pace, this case only checks that the
+# program ends at all.
+expect_end cpu_test "$pid" 25 130
+echo "PASS: the window closed during the CPU test (ended after $((SECONDS - closed_at)) s)"
+
+# On the CPU chart: closed, Ctrl+C, and destroyed by another client.
+start_windowed chart_close /S:10
+chart_close_pid=$pid chart_close_window=$window
+keys "$window" Down Return
+start_windowed chart_ctrl_c /S:10
+chart_ctrl_c_pid=$pid chart_ctrl_c_window=$window
+keys "$window" Down Return
+start_windowed chart_destroyed /S:10
+chart_destroyed_pid=$pid chart_destroyed_window=$window
+keys "$window" Down Return
+wait_idle_pid chart_close "$chart_close_pid" 30
+wait_idle_pid chart_ctrl_c "$chart_ctrl_c_pid" 30
+wait_idle_pid chart_destroyed "$chart_destroyed_pid" 30
+# The chart may be shown in a window of its own.
+chart_close_window=$(window_of "$chart_close_pid")
+chart_ctrl_c_window=$(window_of "$chart_ctrl_c_pid")
+chart_destroyed_window=$(window_of "$chart_destroyed_pid")
+close_window "$chart_close_window"
+expect_end chart_close "$chart_close_pid" 3 130
+keys "$chart_ctrl_c_window" ctrl+c
+expect_end chart_ctrl_c "$chart_ctrl_c_pid" 3 130
+# A window destroyed under the program is no close request: Xlib ends the
+# program with its own message. It must end at once, not hang.
+xdotool windowclose "$chart_destroyed_window" 2>/dev/null
+for _ in $(seq 30); do
+  kill -0 "$chart_destroyed_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$chart_destroyed_pid" 2>/dev/null && fail "chart_destroyed: still running after its window was destroyed"
+wait "$chart_destroyed_pid"
+destroyed_status=$?
+(( destroyed_status != 0 && destroyed_status < 128 )) ||
+  fail "chart_destroyed: status $destroyed_status (a crash, or success)"
+echo "PASS: the window closed, Ctrl+C and the window destroyed on the CPU chart (destroyed: status $destroyed_status)"
+
+# From a terminal: the window shows the graphics, the terminal the menu;
+# closing the window during a test gives the terminal back.
+if command -v tmux >/dev/null; then
+  write_runner
+  tm new-session -d -s from_terminal -x 80 -y 25 \
+    "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=$DISPLAY LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh from_terminal $galo_en /S:1; sleep 600"
+  wait_pane from_terminal "Main menu" "the main menu"
+  tm send-keys -t from_terminal Enter
+  window=$(window_of "$(program_pid from_terminal)")
+  [ -n "$window" ] || fail "from_terminal: no window for the tests"
+  sleep 1
+  close_window "$window"
+  check_restored from_terminal 130 5
+  echo "PASS: the window closed during a test started from a terminal"
+else
+  echo "SKIP: tmux is not installed; the window was not closed under a terminal"
+fi
