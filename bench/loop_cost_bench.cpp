@@ -2,11 +2,17 @@
 // (test 6: three random numbers and one pixel). The count and the clock
 // check run after every element, so their cost must stay a small share of
 // even that element, or the score would measure the loop, not the machine.
+//
+// Both run through the engine's own loop (timeElements) on the real clock
+// for a fifth of a second at a time, with a presenter that shows nothing,
+// so every clock read also makes the presenter's refresh check; the bare
+// element runs in a plain loop. The share is bare rate / timed rate - 1.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
 
 #include "bench/bench_inputs.h"
+#include "engine/test_battery.h"
 #include "platform/machine.h"
 
 namespace galo::bench {
@@ -19,8 +25,6 @@ class NoReportFiles final : public ReportFiles {
   void close() override {}
 };
 
-// A machine on the real clock, with a presenter that shows nothing, so
-// that every clock read also makes the presenter's refresh check.
 struct ClockedMachine {
   SystemClock clock;
   RecordingPrinter printer;
@@ -35,43 +39,58 @@ struct ClockedMachine {
   }
 };
 
-// Test 6's element alone.
+// Test 6's element, as the battery makes it.
+void plotRandomPoint(Machine& pc, const BenchMode& m) {
+  const int16_t x = randomUpTo(pc, static_cast<int16_t>(m.width));
+  const int16_t y = randomUpTo(pc, static_cast<int16_t>(m.height));
+  const int16_t colour = randomUpTo(pc, static_cast<int16_t>(m.colours));
+  pc.display.setPixel(x, y, colour);
+}
+
 void pointsElement(benchmark::State& state, const BenchMode& m) {
   ClockedMachine machine(m);
-  Machine& pc = machine.pc;
-  for (auto _ : state) {
-    const int16_t x = randomUpTo(pc.random, m.width);
-    const int16_t y = randomUpTo(pc.random, m.height);
-    const int16_t colour = randomUpTo(pc.random, m.colours);
-    pc.display.setPixel(x, y, colour);
-  }
-  benchmark::DoNotOptimize(pc.display.pixels().data());
+  for (auto _ : state) plotRandomPoint(machine.pc, m);
+  benchmark::DoNotOptimize(machine.pc.display.pixels().data());
   state.SetItemsProcessed(state.iterations());
 }
 
-// The loop's own work after each element: the count, one clock reading
-// through the machine (with its refresh check) and the time-up test.
-void loopCost(benchmark::State& state, const BenchMode& m) {
+constexpr double kTimedSeconds = 0.2;
+
+void pointsTimed(benchmark::State& state, const BenchMode& m) {
   ClockedMachine machine(m);
   Machine& pc = machine.pc;
-  const double startSecond = static_cast<double>(static_cast<int>(pc.secondsSinceMidnight()));
-  double elementCount = 0;
-  int16_t timeUp = 0;
-  const double testSeconds = 1e9;
+  double elements = 0;
   for (auto _ : state) {
-    elementCount = elementCount + 1;
-    const double elapsed = static_cast<double>(pc.secondsSinceMidnight()) - startSecond;
-    if (elapsed > testSeconds) timeUp = 1;
-    benchmark::DoNotOptimize(elementCount);
-    benchmark::DoNotOptimize(timeUp);
+    const double start = static_cast<double>(pc.secondsSinceMidnight());
+    elements += timeElements(pc, start, kTimedSeconds, [&] { plotRandomPoint(pc, m); });
   }
-  state.SetItemsProcessed(state.iterations());
+  benchmark::DoNotOptimize(pc.display.pixels().data());
+  state.SetItemsProcessed(static_cast<int64_t>(elements));
+}
+
+// The loop's work alone, for the record: count, clock read, time-up test.
+void loopAlone(benchmark::State& state, const BenchMode& m) {
+  ClockedMachine machine(m);
+  Machine& pc = machine.pc;
+  double elements = 0;
+  for (auto _ : state) {
+    const double start = static_cast<double>(pc.secondsSinceMidnight());
+    elements += timeElements(pc, start, kTimedSeconds, [] {});
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(elements));
 }
 
 const bool registered = [] {
   for (const BenchMode& m : kModes) {
     registerContender("points-element", m, "galo", pointsElement);
-    registerContender("loop-cost", m, "galo", loopCost);
+    benchmark::RegisterBenchmark((std::string("points-timed/") + m.name + "/galo").c_str(),
+                                 [m](benchmark::State& state) { pointsTimed(state, m); })
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("loop-alone/") + m.name + "/galo").c_str(),
+                                 [m](benchmark::State& state) { loopAlone(state, m); })
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
   }
   return true;
 }();
