@@ -81,27 +81,7 @@ void windowShare(benchmark::State& state, const BenchMode& m, bool lines) {
   state.counters["window_share"] = 1.0 - with / without;
 }
 
-// One refresh of the window with a screen that changed, for the profile:
-// the share above is about 60 of these a second.
-void windowRefresh(benchmark::State& state, const BenchMode& m) {
-  WindowPresenter& window = sharedWindow();
-  if (!WindowPresenter::displayNamed() || !window.available()) {
-    state.SkipWithError("no display to open a window on");
-    return;
-  }
-  Display display;
-  display.setScreenMode(m.colours == 256 ? ScreenMode::Gfx320x200x256 : ScreenMode::Gfx640x480x16);
-  int16_t colour = 1;
-  for (auto _ : state) {
-    display.setPixel(10, 10, colour);
-    colour = static_cast<int16_t>(colour % 15 + 1);
-    window.refresh(display);
-  }
-  window.pumpEvents();
-}
-
 const bool registered = [] {
-  for (const BenchMode& m : kModes) registerContender("window-refresh", m, "galo", windowRefresh);
   for (const BenchMode& m : kModes) {
     for (bool lines : {false, true}) {
       const std::string name =
