@@ -58,4 +58,8 @@ bool HostPresenter::needsRefresh() const {
   return lastShownIn_ == ShownIn::Terminal && terminal_->needsRefresh();
 }
 
+void HostPresenter::poll() {
+  if (windowShown_) window_->poll();
+}
+
 }  // namespace galo

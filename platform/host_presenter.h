@@ -34,6 +34,7 @@ class HostPresenter final : public Presenter {
   // the text screen's rows also go to stdout as plain lines.
   void finish(const Display& display) override;
   bool needsRefresh() const override;
+  void poll() override;
 
   ShownIn choose(const Display& display);
 

@@ -48,6 +48,7 @@ void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   if (!modeChanged && sinceLast >= 0 && sinceLast < kRefreshIntervalNanoseconds) return;
   lastRefreshNanoseconds_ = steadyNanoseconds;
   if (!modeChanged && display.changeCount() == lastChangeCount_ && !presenter_->needsRefresh()) {
+    presenter_->poll();
     return;
   }
   lastMode_ = display.mode();

@@ -18,6 +18,10 @@ class Presenter {
   // change (the terminal was resized, or the program came back from a
   // suspension).
   virtual bool needsRefresh() const { return false; }
+  // Called at the refresh pace while the screen does not change: a window
+  // reads its events, so that closing it is seen even while a timed test
+  // draws nothing (the CPU test). Must never block.
+  virtual void poll() {}
 };
 
 // Shows nothing while the program runs; at the end it writes the text

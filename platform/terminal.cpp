@@ -211,8 +211,7 @@ bool writeAllBytes(int fd, std::string_view bytes) {
 }
 
 Terminal::Terminal(int inputFd, int outputFd)
-    : inputFd_(inputFd),
-      outputFd_(outputFd),
+    : outputFd_(outputFd),
       inputIsTerminal_(::isatty(inputFd) == 1),
       outputIsTerminal_(::isatty(outputFd) == 1) {
   state.inputFd = inputFd;

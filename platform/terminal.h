@@ -64,7 +64,6 @@ class Terminal final : public TerminalPort {
   void setLeavingBytes(std::string_view bytes) override;
 
  private:
-  int inputFd_;
   int outputFd_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;

@@ -43,6 +43,7 @@ class WindowPresenter final : public WindowScreen {
   // window uncovered or resized is drawn again, and closing the window
   // (or Ctrl+C in it) ends the program the way Ctrl+C does in a terminal.
   void pumpEvents();
+  void poll() override { pumpEvents(); }
   // The keys received since the last call, as pollKey returns them.
   std::deque<std::string> takeKeys();
   // A short note in the window's title for a few seconds (a saved

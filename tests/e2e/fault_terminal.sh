@@ -11,6 +11,7 @@ set -u
 galo_en=$(realpath "$1")
 
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 0; }
 
 work=$(mktemp -d)
 socket="galo_fault_$$"
@@ -143,6 +144,12 @@ wait_pane suspend "Stopped" "the suspension"
 tm send-keys -t suspend "stty -g >$work/suspend.stopped" Enter
 sleep 0.5
 cmp -s "$work/suspend.shell" "$work/suspend.stopped" || fail "suspend: the terminal was not given back while stopped"
+# The modes come back first; the bytes that show the cursor may wait a
+# moment behind the frames tmux has still to read from a busy machine.
+for _ in $(seq 50); do
+  [ "$(tm display -p -t suspend "#{cursor_flag}")" = 1 ] && break
+  sleep 0.1
+done
 [ "$(tm display -p -t suspend "#{cursor_flag}")" = 1 ] || { python3 -c "import sys; print(repr(open(sys.argv[1],'rb').read()[-3000:]))" $work/suspend.bytes; fail "suspend: the cursor is hidden while stopped"; }
 tm send-keys -t suspend "clear; fg" Enter
 

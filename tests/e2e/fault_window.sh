@@ -11,6 +11,7 @@ galo_en=$(realpath "$1")
 
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
 command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 0; }
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 0; }
 
 work=$(mktemp -d)
 socket="galo_window_fault_$$"
@@ -73,17 +74,15 @@ close_window "$window"
 expect_end graphics_test "$pid" 3 130
 echo "PASS: the window closed during a graphics test"
 
-# During the CPU test, which draws nothing while it is timed.
+# During the CPU test, which draws nothing while it is timed: the window
+# still reads its events at the refresh pace, so the close is seen at once
+# rather than when the test ends.
 start_windowed cpu_test /S:10
 keys "$window" Down Return
 sleep 3
 close_window "$window"
 closed_at=$SECONDS
-# Nothing reads the window's events while the CPU test draws nothing, so
-# the close is seen only when the test ends (up to 20 s). Until the window
-# reads its events at the refresh pace, this case only checks that the
-# program ends at all.
-expect_end cpu_test "$pid" 25 130
+expect_end cpu_test "$pid" 3 130
 echo "PASS: the window closed during the CPU test (ended after $((SECONDS - closed_at)) s)"
 
 # On the CPU chart: closed, Ctrl+C, and destroyed by another client.
