@@ -12,8 +12,10 @@ namespace {
 // A presenter refreshes at most 60 times a second, so that showing the screen
 // stays a small, constant share of every timed test.
 constexpr int64_t kRefreshIntervalNanoseconds = 1'000'000'000 / 60;
-// The interval is at least this many times what the last refresh cost.
+// The interval is at least this many times what the last refresh cost, but
+// the screen is shown four times a second however slow the presenter.
 constexpr int64_t kRefreshCostShare = 20;
+constexpr int64_t kLongestRefreshInterval = 250'000'000;
 
 int64_t realNanoseconds() {
   timespec now{};
@@ -56,23 +58,34 @@ float Machine::secondsSinceMidnight() {
 void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   if (presenter_ == nullptr) return;
   const bool modeChanged = display.mode() != lastMode_;
-  const int64_t sinceLast = steadyNanoseconds - lastRefreshNanoseconds_;
-  if (!modeChanged && sinceLast >= 0 && sinceLast < refreshIntervalNanoseconds_) return;
-  lastRefreshNanoseconds_ = steadyNanoseconds;
-  if (!modeChanged && display.changeCount() == lastChangeCount_ && !presenter_->needsRefresh()) {
+  const int64_t sinceLast = steadyNanoseconds - lastCheckNanoseconds_;
+  if (!modeChanged && sinceLast >= 0 && sinceLast < kRefreshIntervalNanoseconds) return;
+  lastCheckNanoseconds_ = steadyNanoseconds;
+  const bool changed = modeChanged || display.changeCount() != lastChangeCount_ ||
+                       presenter_->needsRefresh();
+  const int64_t sinceShown = steadyNanoseconds - lastRefreshNanoseconds_;
+  const bool spacedOut = sinceShown >= 0 && sinceShown < refreshIntervalNanoseconds_;
+  if (!changed || (!modeChanged && spacedOut)) {
+    // Nothing to show yet: the presenter still reads its events (a window
+    // being closed, say).
     presenter_->poll();
     return;
   }
+  lastRefreshNanoseconds_ = steadyNanoseconds;
   lastMode_ = display.mode();
   lastChangeCount_ = display.changeCount();
   const int64_t started = realNanoseconds();
   presenter_->refresh(display);
   // A slow presenter (a window on a software renderer, say) is refreshed
-  // less often, so that showing the screen never takes more than about one
-  // part in twenty of a timed test. The cost is the real time the refresh
-  // took, whatever clock the machine runs on.
-  const int64_t cost = realNanoseconds() - started;
-  refreshIntervalNanoseconds_ = std::max(kRefreshIntervalNanoseconds, cost * kRefreshCostShare);
+  // less often, so that showing the screen takes about one part in twenty
+  // of a timed test at most. The cost is the real time the refresh took,
+  // whatever clock the machine runs on; the first refresh of a mode, which
+  // may open a window, does not count.
+  if (!modeChanged) {
+    const int64_t cost = realNanoseconds() - started;
+    refreshIntervalNanoseconds_ =
+        std::clamp(cost * kRefreshCostShare, kRefreshIntervalNanoseconds, kLongestRefreshInterval);
+  }
 }
 
 void Machine::finishPresenter() {

@@ -65,6 +65,7 @@ class Machine {
   ReportFiles& reportFiles_;
   Presenter* presenter_ = nullptr;
   std::vector<std::string> arguments_;
+  int64_t lastCheckNanoseconds_ = 0;
   int64_t lastRefreshNanoseconds_ = 0;
   int64_t refreshIntervalNanoseconds_ = 1'000'000'000 / 60;
   uint64_t lastChangeCount_ = ~uint64_t{0};

@@ -1,6 +1,5 @@
 #include "platform/window_presenter_sdl.h"
 
-#include <SDL.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -11,10 +10,14 @@
 #include "platform/glyphs.h"
 #include "platform/palette.h"
 #include "platform/platform_failure.h"
+#include "platform/sdl_library.h"
 #include "platform/window_layout.h"
 
 namespace galo {
 namespace {
+
+// Every call below comes after available() has loaded the library.
+const SdlLibrary& sdl() { return *sdlLibrary(); }
 
 constexpr const char* kTitle = "GALO";
 constexpr int kTextCellWidth = 8;
@@ -131,23 +134,23 @@ bool WindowPresenter::displayNamed() {
 bool WindowPresenter::available() {
   if (availability_ >= 0) return availability_ == 1;
   availability_ = 0;
-  if (!displayNamed()) return false;
+  if (!displayNamed() || sdlLibrary() == nullptr) return false;
   // The terminal's own handlers give the terminal back on Ctrl+C; SDL's
   // would turn the signal into a quit event that nobody reads.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Whole-number scaling with nearest pixels keeps every pixel sharp.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // A refresh must never wait for the screen's vertical retrace.
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  sdl().SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   videoStarted_ = true;
   // Without a usable display SDL quietly picks a driver that shows
   // nothing: that is no display.
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = sdl().GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
       std::strcmp(driver, "dummy") == 0) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
     return false;
   }
@@ -159,28 +162,28 @@ void WindowPresenter::open() {
   int width = 640;
   int height = 480;
   SDL_Rect desktop{};
-  if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
+  if (sdl().GetDisplayUsableBounds(0, &desktop) == 0) {
     initialWindowSize(desktop.w, desktop.h, width, height);
   }
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  window_ = sdl().CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr)
-    throw PlatformFailure(std::string("cannot open a window: ") + SDL_GetError());
+    throw PlatformFailure(std::string("cannot open a window: ") + sdl().GetError());
   // No SDL_RENDERER_PRESENTVSYNC: presenting must not block.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = sdl().CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = sdl().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
-    const std::string message = std::string("cannot draw in the window: ") + SDL_GetError();
+    const std::string message = std::string("cannot draw in the window: ") + sdl().GetError();
     close();
     throw PlatformFailure(message);
   }
-  SDL_StartTextInput();
+  sdl().StartTextInput();
 }
 
 void WindowPresenter::close() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (texture_ != nullptr) sdl().DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl().DestroyRenderer(renderer_);
+  if (window_ != nullptr) sdl().DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -188,8 +191,8 @@ void WindowPresenter::close() {
   shown_ = false;
   if (videoStarted_) {
     // The window is the program's only use of SDL: give all of it back.
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().Quit();
     videoStarted_ = false;
     availability_ = -1;
   }
@@ -199,8 +202,8 @@ void WindowPresenter::refresh(const Display& display) {
   if (!available()) return;
   if (window_ == nullptr) open();
   if (!shown_) {
-    SDL_ShowWindow(window_);
-    SDL_RaiseWindow(window_);
+    sdl().ShowWindow(window_);
+    sdl().RaiseWindow(window_);
     shown_ = true;
   }
   render(display);
@@ -213,7 +216,7 @@ void WindowPresenter::finish(const Display&) {
 }
 
 void WindowPresenter::hide() {
-  if (window_ != nullptr && shown_) SDL_HideWindow(window_);
+  if (window_ != nullptr && shown_) sdl().HideWindow(window_);
   shown_ = false;
 }
 
@@ -221,11 +224,11 @@ void WindowPresenter::render(const Display& display) {
   const int width = display.isGraphics() ? display.pixelWidth() : 80 * kTextCellWidth;
   const int height = display.isGraphics() ? display.pixelHeight() : 25 * kTextCellHeight;
   if (texture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    if (texture_ != nullptr) sdl().DestroyTexture(texture_);
+    texture_ = sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
     if (texture_ == nullptr) {
-      throw PlatformFailure(std::string("cannot draw in the window: ") + SDL_GetError());
+      throw PlatformFailure(std::string("cannot draw in the window: ") + sdl().GetError());
     }
     textureWidth_ = width;
     textureHeight_ = height;
@@ -236,7 +239,7 @@ void WindowPresenter::render(const Display& display) {
   } else {
     renderText(display);
   }
-  SDL_UpdateTexture(texture_, nullptr, frame_.data(), width * 4);
+  sdl().UpdateTexture(texture_, nullptr, frame_.data(), width * 4);
 }
 
 void WindowPresenter::renderGraphics(const Display& display) {
@@ -281,24 +284,24 @@ void WindowPresenter::present() {
   if (renderer_ == nullptr || texture_ == nullptr) return;
   int outputWidth = 0;
   int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  sdl().GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   const WindowLayout layout =
       layoutPicture(outputWidth, outputHeight, textureWidth_, textureHeight_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl().RenderClear(renderer_);
   const SDL_Rect target{layout.x, layout.y, layout.width(), layout.height()};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  sdl().RenderCopy(renderer_, texture_, nullptr, &target);
+  sdl().RenderPresent(renderer_);
 }
 
 void WindowPresenter::pumpEvents() {
   if (!videoStarted_) return;
-  if (noteEndsAtMilliseconds_ != 0 && SDL_GetTicks64() >= noteEndsAtMilliseconds_) {
+  if (noteEndsAtMilliseconds_ != 0 && sdl().GetTicks64() >= noteEndsAtMilliseconds_) {
     noteEndsAtMilliseconds_ = 0;
-    if (window_ != nullptr) SDL_SetWindowTitle(window_, kTitle);
+    if (window_ != nullptr) sdl().SetWindowTitle(window_, kTitle);
   }
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (sdl().PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
         endAsByCtrlC();
@@ -336,8 +339,8 @@ std::deque<std::string> WindowPresenter::takeKeys() {
 void WindowPresenter::showNote(const std::string& note) {
   if (window_ == nullptr) return;
   const std::string title = std::string(kTitle) + " - " + note;
-  SDL_SetWindowTitle(window_, title.c_str());
-  noteEndsAtMilliseconds_ = SDL_GetTicks64() + kNoteMilliseconds;
+  sdl().SetWindowTitle(window_, title.c_str());
+  noteEndsAtMilliseconds_ = sdl().GetTicks64() + kNoteMilliseconds;
 }
 
 void WindowKeySource::pump(Keyboard& keyboard, double) {
