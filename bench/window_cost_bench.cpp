@@ -8,6 +8,7 @@
 // and "window_share", the part of the score the window takes.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -61,24 +62,33 @@ void windowShare(benchmark::State& state, const BenchMode& m, bool lines) {
       pc.display.setPixel(x, y, randomUpTo(pc, k));
     }
   };
+  // A turn ends on a clock tick, so its length varies by up to a tick; each
+  // turn's rate is therefore taken over the real time it lasted.
+  double seconds = 0;
   auto turn = [&](Presenter* presenter) {
     pc.setPresenter(presenter);
+    const auto begun = std::chrono::steady_clock::now();
     const double start = static_cast<double>(pc.secondsSinceMidnight());
-    return timeElements(pc, start, kTurnSeconds, element);
+    const double count = timeElements(pc, start, kTurnSeconds, element);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    return count;
   };
   turn(&window);  // opens the window before anything is counted
   double without = 0;
+  double withoutSeconds = 0;
   double with = 0;
+  double withSeconds = 0;
   for (auto _ : state) {
     without += turn(nullptr);
+    withoutSeconds += seconds;
     with += turn(&window);
+    withSeconds += seconds;
     window.pumpEvents();
   }
   pc.setPresenter(nullptr);
-  const double turns = static_cast<double>(state.iterations()) * kTurnSeconds;
-  state.counters["without_per_second"] = without / turns;
-  state.counters["with_per_second"] = with / turns;
-  state.counters["window_share"] = 1.0 - with / without;
+  state.counters["without_per_second"] = without / withoutSeconds;
+  state.counters["with_per_second"] = with / withSeconds;
+  state.counters["window_share"] = 1.0 - (with / withSeconds) / (without / withoutSeconds);
 }
 
 const bool registered = [] {

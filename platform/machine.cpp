@@ -1,5 +1,9 @@
 #include "platform/machine.h"
 
+#include <time.h>
+
+#include <algorithm>
+
 #include "platform/platform_failure.h"
 
 namespace galo {
@@ -8,6 +12,14 @@ namespace {
 // A presenter refreshes at most 60 times a second, so that showing the screen
 // stays a small, constant share of every timed test.
 constexpr int64_t kRefreshIntervalNanoseconds = 1'000'000'000 / 60;
+// The interval is at least this many times what the last refresh cost.
+constexpr int64_t kRefreshCostShare = 20;
+
+int64_t realNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1'000'000'000 + now.tv_nsec;
+}
 }  // namespace
 
 Machine::Machine(Clock& clock, Printer& printer, ReportFiles& reportFiles)
@@ -45,7 +57,7 @@ void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   if (presenter_ == nullptr) return;
   const bool modeChanged = display.mode() != lastMode_;
   const int64_t sinceLast = steadyNanoseconds - lastRefreshNanoseconds_;
-  if (!modeChanged && sinceLast >= 0 && sinceLast < kRefreshIntervalNanoseconds) return;
+  if (!modeChanged && sinceLast >= 0 && sinceLast < refreshIntervalNanoseconds_) return;
   lastRefreshNanoseconds_ = steadyNanoseconds;
   if (!modeChanged && display.changeCount() == lastChangeCount_ && !presenter_->needsRefresh()) {
     presenter_->poll();
@@ -53,7 +65,14 @@ void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   }
   lastMode_ = display.mode();
   lastChangeCount_ = display.changeCount();
+  const int64_t started = realNanoseconds();
   presenter_->refresh(display);
+  // A slow presenter (a window on a software renderer, say) is refreshed
+  // less often, so that showing the screen never takes more than about one
+  // part in twenty of a timed test. The cost is the real time the refresh
+  // took, whatever clock the machine runs on.
+  const int64_t cost = realNanoseconds() - started;
+  refreshIntervalNanoseconds_ = std::max(kRefreshIntervalNanoseconds, cost * kRefreshCostShare);
 }
 
 void Machine::finishPresenter() {

@@ -53,7 +53,8 @@ class Machine {
 
   Clock& clock() { return clock_; }
   // Shows the display now if a refresh is due (1/60 s since the last one,
-  // or the mode changed). Called from key polls and clock reads only.
+  // or twenty times the last refresh's cost if that is longer; or the mode
+  // changed). Called from key polls and clock reads only.
   void refreshIfDue(int64_t steadyNanoseconds);
   // Shows the final screen; called once as the program ends.
   void finishPresenter();
@@ -65,6 +66,7 @@ class Machine {
   Presenter* presenter_ = nullptr;
   std::vector<std::string> arguments_;
   int64_t lastRefreshNanoseconds_ = 0;
+  int64_t refreshIntervalNanoseconds_ = 1'000'000'000 / 60;
   uint64_t lastChangeCount_ = ~uint64_t{0};
   ScreenMode lastMode_ = ScreenMode::TextMode;
 };
