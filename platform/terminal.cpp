@@ -164,7 +164,17 @@ void onSuspend(int) {
   state.inputFlagsInUse = ::fcntl(state.inputFd, F_GETFL);
   state.outputFlagsInUse = ::fcntl(state.outputFd, F_GETFL);
   const sig_atomic_t touched = state.outputTouched;
+  // Run from a script, the program can find itself in the background by
+  // now: the script stopped at once and the shell took the terminal back.
+  // Changing the modes would then stop the program (SIGTTOU) before it
+  // shows the cursor again; with SIGTTOU blocked the change goes through.
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &ttou, &before);
   restoreNow(true);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
   state.outputTouched = touched;
   setDefault(SIGTSTP);
   sigset_t only;

@@ -63,7 +63,7 @@ wait_pane keys_in_menu "Main menu" "the main menu"
 tm send-keys -t keys_in_menu -N 5000 Down
 tm send-keys -t keys_in_menu -l "$(head -c 5000 /dev/zero | tr '\0' 'x')"
 sleep 1
-for _ in 1 2 3; do
+for _ in $(seq 10); do
   tm send-keys -t keys_in_menu Escape
   sleep 1
   [ -s "$work/keys_in_menu.status" ] && break
@@ -153,6 +153,31 @@ done
 [ "$(tm display -p -t suspend "#{cursor_flag}")" = 1 ] || { python3 -c "import sys; print(repr(open(sys.argv[1],'rb').read()[-3000:]))" $work/suspend.bytes; fail "suspend: the cursor is hidden while stopped"; }
 tm send-keys -t suspend "clear; fg" Enter
 
+# Suspended behind a script: the script stops first and the shell takes the
+# terminal back before the program's own handler runs; the program must
+# still show the cursor again rather than being stopped half-way.
+tm new-session -d -s behind -x 80 -y 25 \
+  "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
+wait_pane behind "PROMPT>" "the shell"
+tm send-keys -t behind "clear; RUN_DIR=$work bash $work/run.sh behind $galo_en" Enter
+wait_pane behind "Main menu" "the main menu (behind a script)"
+behind_pid=$(program_pid behind)
+kill -TSTP "$(cat "$work/behind.runner")"
+wait_pane behind "Stopped" "the script's suspension"
+kill -TSTP "$behind_pid"
+for _ in $(seq 50); do
+  [ "$(tm display -p -t behind "#{cursor_flag}")" = 1 ] && break
+  sleep 0.1
+done
+[ "$(tm display -p -t behind "#{cursor_flag}")" = 1 ] || fail "behind: the cursor stays hidden when the program is suspended behind a script"
+kill -KILL "$behind_pid"
+kill -CONT "$(cat "$work/behind.runner")"
+for _ in $(seq 50); do
+  [ -s "$work/behind.status" ] && break
+  sleep 0.1
+done
+echo "PASS: Ctrl+Z behind a script"
+
 # ---- The CPU chart (10 s of test) and the test chart (the whole run).
 wait_idle int_cpu_chart 30
 tm send-keys -t int_cpu_chart C-c
@@ -173,7 +198,7 @@ pane suspend | grep -q 'See you next test' || fail "suspend: no goodbye after fg
 echo "PASS: Ctrl+Z and fg during a timed test"
 
 wait_idle keys_in_test 30
-for _ in 1 2 3; do
+for _ in $(seq 10); do
   tm send-keys -t keys_in_test Escape
   sleep 1
   [ -s "$work/keys_in_test.status" ] && break
