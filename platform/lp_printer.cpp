@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -99,11 +100,19 @@ std::string firstLine(const std::string& text) {
 struct LpOutcome {
   int status = 0;
   std::string errors;  // what lp wrote on stderr
+  bool timedOut = false;
 };
+
+int64_t steadyMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
+}
 
 // Starts lp without a shell, hands it the text on stdin and collects its
 // output until it ends.
-LpOutcome runLp(const std::string& text) {
+LpOutcome runLp(const std::string& text, double timeLimitSeconds) {
+  const int64_t deadline = steadyMilliseconds() + static_cast<int64_t>(timeLimitSeconds * 1000);
   Pipe input;
   Pipe output;
   Pipe errors;
@@ -148,7 +157,12 @@ LpOutcome runLp(const std::string& text) {
   if (text.empty()) input.closeWrite();
   while (input.write >= 0 || output.read >= 0 || errors.read >= 0) {
     pollfd fds[3] = {{input.write, POLLOUT, 0}, {output.read, POLLIN, 0}, {errors.read, POLLIN, 0}};
-    if (::poll(fds, 3, -1) < 0) {
+    const int64_t left = deadline - steadyMilliseconds();
+    if (left <= 0) {
+      outcome.timedOut = true;
+      break;
+    }
+    if (::poll(fds, 3, static_cast<int>(left)) < 0) {
       if (errno == EINTR) continue;
       break;
     }
@@ -174,10 +188,22 @@ LpOutcome runLp(const std::string& text) {
     }
   }
 
-  while (::waitpid(pid, &outcome.status, 0) < 0) {
-    if (errno != EINTR) {
+  // A lp that closed its output may still take its time to end.
+  for (;;) {
+    const pid_t ended = ::waitpid(pid, &outcome.status, WNOHANG);
+    if (ended == pid) break;
+    if (ended < 0 && errno != EINTR) {
       throw PlatformFailure(std::string("lp: lost track of the job: ") + std::strerror(errno));
     }
+    if (outcome.timedOut || steadyMilliseconds() >= deadline) {
+      outcome.timedOut = true;
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &outcome.status, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
+    const timespec pause{0, 10'000'000};
+    nanosleep(&pause, nullptr);
   }
   return outcome;
 }
@@ -193,7 +219,10 @@ void LpPrinter::submitJob() {
   if (pending_.empty()) return;
   const std::string text = printerText(pending_);
   pending_.clear();  // a job that fails is dropped; the user prints again
-  const LpOutcome outcome = runLp(text);
+  const LpOutcome outcome = runLp(text, timeLimitSeconds_);
+  if (outcome.timedOut) {
+    throw PlatformFailure("lp: no answer from the print system; the job was cancelled");
+  }
   if (WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) return;
   std::string message = firstLine(outcome.errors);
   if (message.empty()) {

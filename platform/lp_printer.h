@@ -10,12 +10,17 @@ namespace galo {
 // a shell; the report's text goes to its stdin as UTF-8.
 class LpPrinter final : public Printer {
  public:
+  // lp normally hands a job to the print system in a moment; one that has
+  // not finished after this long is stopped, so that the program never
+  // hangs on a print system that does not answer.
+  explicit LpPrinter(double timeLimitSeconds = 30) : timeLimitSeconds_(timeLimitSeconds) {}
   void print(std::string_view text, bool lineBreak) override;
   void submitJob() override;
   // Whether a report is collected but not yet handed to lp.
   bool hasPendingJob() const { return !pending_.empty(); }
 
  private:
+  double timeLimitSeconds_;
   std::string pending_;
 };
 

@@ -105,6 +105,16 @@ TEST_F(LpPrinterTest, ALpThatDiesBeforeReadingDoesNotEndTheProgram) {
   EXPECT_EQ(read("jobs"), "again\n");
 }
 
+TEST_F(LpPrinterTest, ALpThatNeverEndsIsStoppedAndSaysSo) {
+  // One that reads its job and then hangs, and one that never reads at all.
+  for (const char* body : {"cat > /dev/null\nexec sleep 600\n", "exec sleep 600\n"}) {
+    installLp(body);
+    LpPrinter printer(0.3);
+    for (int i = 0; i < 2000; ++i) printer.print(std::string(80, 'x'), true);
+    EXPECT_EQ(submitFailure(printer), "lp: no answer from the print system; the job was cancelled");
+  }
+}
+
 TEST_F(LpPrinterTest, MissingLpOrSilentFailuresStillSayWhatHappened) {
   ::setenv("PATH", (folder + "/nowhere").c_str(), 1);
   LpPrinter printer;
