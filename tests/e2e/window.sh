@@ -6,6 +6,7 @@
 # as it does in a terminal (status 130). Drives tests/window_probe, a small
 # program that shows known shapes through the real host.
 set -u
+source "$(dirname "$0")/lib/xvfb.bash"
 galo_en="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 probe="$(dirname "$galo_en")/tests/window_probe"
 
@@ -36,15 +37,7 @@ fail() {
 }
 
 # Xvfb picks a free display itself and tells its number.
-Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb_screen 1400x1050
 
 # Starts the probe in a mode and waits for its window.
 start_probe() {

@@ -5,6 +5,7 @@
 # changes the machine line; the CPU-only item shows its chart and P hands a
 # job to a recording stand-in for lp. Usage: window_charts.sh <galo_en> <galo_es>
 set -u
+source "$(dirname "$0")/lib/xvfb.bash"
 galo_en="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
@@ -28,15 +29,7 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb_screen 1024x768
 
 # The printer: a stand-in for lp that keeps each job in the jobs folder.
 mkdir -p "$work/bin" "$work/jobs" "$work/run"

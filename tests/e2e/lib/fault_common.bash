@@ -152,16 +152,10 @@ wait_idle_pid() {
 
 # ---- The window under Xvfb.
 
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-  export DISPLAY=":$(cat "$work/display")"
-  unset WAYLAND_DISPLAY
+  start_xvfb_screen 1280x1024
   cat >"$work/close.py" <<'PY'
 # Asks a window to close as a window manager's close button does: a
 # WM_DELETE_WINDOW client message (Xvfb runs no window manager).
