@@ -54,8 +54,9 @@ void SystemClock::sleepNanoseconds(int64_t nanoseconds) {
 
 ClockReading VirtualClock::read() {
   ++reads_;
-  const ClockReading reading{ticking_ ? ticksToClockSeconds(seconds_) : static_cast<float>(seconds_),
-                             static_cast<int64_t>(steady_ * 1e9)};
+  const ClockReading reading{
+      ticking_ ? ticksToClockSeconds(seconds_) : static_cast<float>(seconds_),
+      static_cast<int64_t>(steady_ * 1e9)};
   advance(step_);
   return reading;
 }

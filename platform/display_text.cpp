@@ -77,7 +77,9 @@ void Display::locate(int16_t row, int16_t column, bool cursorVisible) {
   locate(row, column);
 }
 
-void Display::setColor(int16_t foreground) { foreground_ = foreground; }
+void Display::setColor(int16_t foreground) {
+  foreground_ = foreground;
+}
 
 void Display::setColor(int16_t foreground, int16_t background) {
   foreground_ = foreground;
@@ -140,7 +142,9 @@ void Display::scrollWindowUp() {
     return;
   }
   const auto columns = static_cast<size_t>(kTextModeColumns);
-  auto rowStart = [&](int row) { return cells_.begin() + static_cast<long>((row - 1) * kTextModeColumns); };
+  auto rowStart = [&](int row) {
+    return cells_.begin() + static_cast<long>((row - 1) * kTextModeColumns);
+  };
   std::copy(rowStart(windowTop_ + 1), rowStart(windowBottom_ + 1), rowStart(windowTop_));
   std::fill_n(rowStart(windowBottom_), columns, TextCell{32, textAttribute()});
 }

@@ -17,8 +17,12 @@ std::string format(T value) {
 
 }  // namespace
 
-std::string formatNumber(double value) { return format(value); }
-std::string formatNumber(float value) { return format(value); }
+std::string formatNumber(double value) {
+  return format(value);
+}
+std::string formatNumber(float value) {
+  return format(value);
+}
 
 std::string formatNumberTrimmed(double value) {
   std::string text = formatNumber(value);

@@ -61,8 +61,8 @@ void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   const int64_t sinceLast = steadyNanoseconds - lastCheckNanoseconds_;
   if (!modeChanged && sinceLast >= 0 && sinceLast < kRefreshIntervalNanoseconds) return;
   lastCheckNanoseconds_ = steadyNanoseconds;
-  const bool changed = modeChanged || display.changeCount() != lastChangeCount_ ||
-                       presenter_->needsRefresh();
+  const bool changed =
+      modeChanged || display.changeCount() != lastChangeCount_ || presenter_->needsRefresh();
   const int64_t sinceShown = steadyNanoseconds - lastRefreshNanoseconds_;
   const bool spacedOut = sinceShown >= 0 && sinceShown < refreshIntervalNanoseconds_;
   if (!changed || (!modeChanged && spacedOut)) {
@@ -92,7 +92,9 @@ void Machine::finishPresenter() {
   if (presenter_ != nullptr) presenter_->finish(display);
 }
 
-void Machine::exitProgram(int status) { throw ProgramExit{status}; }
+void Machine::exitProgram(int status) {
+  throw ProgramExit{status};
+}
 
 void RecordingPrinter::print(std::string_view text, bool lineBreak) {
   pending.append(text);

@@ -77,8 +77,8 @@ class RecordingPrinter final : public Printer {
  public:
   void print(std::string_view text, bool lineBreak) override;
   void submitJob() override;
-  std::string pending;               // the job being collected
-  std::vector<std::string> jobs;     // submitted jobs, CP437 with "\n" line ends
+  std::string pending;            // the job being collected
+  std::vector<std::string> jobs;  // submitted jobs, CP437 with "\n" line ends
 };
 
 }  // namespace galo

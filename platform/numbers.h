@@ -9,7 +9,9 @@
 namespace galo {
 
 // Rounds half to even, as the PC's floating-point unit does by default.
-inline double roundHalfEven(double value) { return std::nearbyint(value); }
+inline double roundHalfEven(double value) {
+  return std::nearbyint(value);
+}
 
 // Narrows an integer computation to the 16-bit type the program uses for
 // coordinates and colours. Values outside the range wrap as they would on
@@ -20,6 +22,8 @@ constexpr int16_t i16(T value) {
 }
 
 // A real stored into a 16-bit integer: rounded half to even.
-inline int16_t roundToInt16(double value) { return static_cast<int16_t>(roundHalfEven(value)); }
+inline int16_t roundToInt16(double value) {
+  return static_cast<int16_t>(roundHalfEven(value));
+}
 
 }  // namespace galo

@@ -1,6 +1,5 @@
 #include "platform/window_presenter_sdl.h"
 
-
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +16,9 @@ namespace galo {
 namespace {
 
 // Every call below comes after available() has loaded the library.
-const SdlLibrary& sdl() { return *sdlLibrary(); }
+const SdlLibrary& sdl() {
+  return *sdlLibrary();
+}
 
 constexpr const char* kTitle = "GALO";
 constexpr int kTextCellWidth = 8;
@@ -165,8 +166,8 @@ void WindowPresenter::open() {
   if (sdl().GetDisplayUsableBounds(0, &desktop) == 0) {
     initialWindowSize(desktop.w, desktop.h, width, height);
   }
-  window_ = sdl().CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  window_ = sdl().CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr)
     throw PlatformFailure(std::string("cannot open a window: ") + sdl().GetError());
   // No SDL_RENDERER_PRESENTVSYNC: presenting must not block.
@@ -226,7 +227,7 @@ void WindowPresenter::render(const Display& display) {
   if (texture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
     if (texture_ != nullptr) sdl().DestroyTexture(texture_);
     texture_ = sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
+                                   width, height);
     if (texture_ == nullptr) {
       throw PlatformFailure(std::string("cannot draw in the window: ") + sdl().GetError());
     }

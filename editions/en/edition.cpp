@@ -3,8 +3,8 @@
 namespace galo {
 
 const Edition& englishEdition() {
-  static const Edition edition{Language::English, englishCommonTexts(), englishShellTexts(),
-                               englishEngineTexts(), englishChartTexts(), englishReportTexts()};
+  static const Edition edition{Language::English,    englishCommonTexts(), englishShellTexts(),
+                               englishEngineTexts(), englishChartTexts(),  englishReportTexts()};
   return edition;
 }
 

@@ -2,6 +2,8 @@
 
 namespace galo {
 
-const Edition& linkedEdition() { return englishEdition(); }
+const Edition& linkedEdition() {
+  return englishEdition();
+}
 
 }  // namespace galo

@@ -3,8 +3,8 @@
 namespace galo {
 
 const Edition& spanishEdition() {
-  static const Edition edition{Language::Spanish, spanishCommonTexts(), spanishShellTexts(),
-                               spanishEngineTexts(), spanishChartTexts(), spanishReportTexts()};
+  static const Edition edition{Language::Spanish,    spanishCommonTexts(), spanishShellTexts(),
+                               spanishEngineTexts(), spanishChartTexts(),  spanishReportTexts()};
   return edition;
 }
 

@@ -2,6 +2,8 @@
 
 namespace galo {
 
-const Edition& linkedEdition() { return spanishEdition(); }
+const Edition& linkedEdition() {
+  return spanishEdition();
+}
 
 }  // namespace galo

@@ -1,7 +1,7 @@
 // The command tail through the option parser. The help options end the
 // program (intercepted here); whatever the tail, the settings stay in range.
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 

@@ -1,7 +1,6 @@
 // How often the machine shows the screen while a timed test reads the clock.
-#include <time.h>
-
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include "support/test_machine.h"
 
