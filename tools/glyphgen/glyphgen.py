@@ -197,7 +197,7 @@ def draw_box(arms, height):
     grid = [[0] * 8 for _ in range(height)]
     up, down, left, right = arms
     # Each arm: (weight, is_vertical, sign along its axis, perpendicular weights).
-    specs = [(up, True, -1, (left, right)), (down, True, 1, (left, right)),
+    arm_lines = [(up, True, -1, (left, right)), (down, True, 1, (left, right)),
              (left, False, -1, (up, down)), (right, False, 1, (up, down))]
 
     def start_offset(perp):
@@ -224,18 +224,18 @@ def draw_box(arms, height):
         else:
             grid[across][along] = value
 
-    for weight, vertical, sign, perp in specs:
+    for weight, vertical, sign, perp in arm_lines:
         if weight == 2:
             centre_across = cx if vertical else cy
             for a in arm_cells(vertical, sign, start_offset(perp)):
                 for d in (-1, 0, 1):
                     put(vertical, a, centre_across + d, 1)
-    for weight, vertical, sign, perp in specs:
+    for weight, vertical, sign, perp in arm_lines:
         if weight == 2:
             centre_across = cx if vertical else cy
             for a in arm_cells(vertical, sign, max(start_offset(perp), 0)):
                 put(vertical, a, centre_across, 0)
-    for weight, vertical, sign, perp in specs:
+    for weight, vertical, sign, perp in arm_lines:
         if weight == 1:
             centre_across = cx if vertical else cy
             for a in arm_cells(vertical, sign, start_offset(perp)):
