@@ -28,10 +28,6 @@ constexpr int64_t kEndedIdleNanoseconds = 50'000'000;
 
 }  // namespace
 
-void Keyboard::removeSource(KeySource& source) {
-  sources_.erase(std::remove(sources_.begin(), sources_.end(), &source), sources_.end());
-}
-
 bool Keyboard::pushKey(std::string key) {
   if (platformKeyHandler_ && platformKeyHandler_(key)) return true;
   if (buffer_.size() >= kBufferSize) return false;

@@ -36,7 +36,6 @@ class Keyboard {
   explicit Keyboard(Clock& clock) : clock_(clock) {}
 
   void addSource(KeySource& source) { sources_.push_back(&source); }
-  void removeSource(KeySource& source);
   // A key as pollKey returns it: one character, or NUL and the scan code.
   // The platform key handler sees it first and may swallow it. Returns
   // false when the buffer is full and the key is dropped.
