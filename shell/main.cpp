@@ -1,6 +1,6 @@
 #include "editions/edition.h"
 #include "engine/session.h"
-#include "platform/host.h"
+#include "host/host.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
