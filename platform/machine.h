@@ -13,6 +13,7 @@
 #include "platform/presenter.h"
 #include "platform/printer.h"
 #include "platform/random.h"
+#include "platform/refresh_pacing.h"
 #include "platform/report_file.h"
 
 namespace galo {
@@ -65,9 +66,7 @@ class Machine {
   ReportFiles& reportFiles_;
   Presenter* presenter_ = nullptr;
   std::vector<std::string> arguments_;
-  int64_t lastCheckNanoseconds_ = 0;
-  int64_t lastRefreshNanoseconds_ = 0;
-  int64_t refreshIntervalNanoseconds_ = 1'000'000'000 / 60;
+  RefreshPacing pacing_;
   uint64_t lastChangeCount_ = ~uint64_t{0};
   ScreenMode lastMode_ = ScreenMode::TextMode;
 };
