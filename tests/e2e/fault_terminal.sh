@@ -51,7 +51,7 @@ for name in int_test_chart int_cpu_chart term_cpu_chart int_timed_test term_time
   wait_pane "$name" "Main menu" "the main menu"
 done
 tm send-keys -t int_test_chart Enter
-for name in int_cpu_chart term_cpu_chart keys_in_test; do tm send-keys -t "$name" Down Enter; done
+for name in int_cpu_chart term_cpu_chart; do tm send-keys -t "$name" Down Enter; done
 for name in int_timed_test term_timed_test hup_timed_test; do
   tm send-keys -t "$name" Enter
 done
@@ -153,6 +153,10 @@ closed=$(python3 "$work/closed.py" "$galo_en" /S:10)
 [ "$closed" = 129 ] || fail "closed: the program ended with '$closed' when its terminal closed, expected 129"
 echo "PASS: Ctrl+C, SIGTERM, SIGHUP and a closed terminal during a timed test"
 
+# The keys arrive during the CPU test, which starts only now so that it
+# is surely still running.
+tm send-keys -t keys_in_test Down Enter
+wait_pane keys_in_test "Computing CPU Speed" "the CPU test's screen (keys during a test)"
 wait_under_way keys_in_test 60
 tm send-keys -t keys_in_test -N 5000 Down
 tm send-keys -t keys_in_test -l "$(head -c 5000 /dev/zero | tr '\0' 'x')"

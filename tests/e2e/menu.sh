@@ -8,23 +8,16 @@ set -u
 galo_en=$1
 galo_es=$2
 
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
-
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/common.bash"
+need tmux python3
+make_work
 socket="galo_menu_$$"
 tm() { tmux -L "$socket" "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  # The pane's shell may still be on its way out.
-  rm -rf "$work" 2>/dev/null || { sleep 0.5; rm -rf "$work"; }
-}
-trap cleanup EXIT
+at_exit 'tm kill-server'
 
-fail() {
-  echo "FAIL: $*"
+fail_details() {
   echo "--- the pane:"
   tm capture-pane -p -t galo 2>/dev/null
-  exit 1
 }
 
 pane() { tm capture-pane -p -N -t galo; }
@@ -114,6 +107,20 @@ matches_colour() {
   return 1
 }
 
+cell_is() {
+  local shown
+  shown=$(cell_colours "$1" "$2")
+  matches_colour "${shown%%,*}" "$3" && matches_colour "${shown##*,}" "$4"
+}
+
+# The program in the pane, once it waits for a key.
+wait_menu_idle() {
+  local pid
+  pid=$(pgrep -P "$(tm display -p -t galo '#{pane_pid}')" | head -1)
+  [ -n "$pid" ] || fail "no program in the pane ($1)"
+  wait_key_wait 60 "$pid" "$1"
+}
+
 expect_cell() {
   local row=$1 column=$2 fg=$3 bg=$4 what=$5
   local shown
@@ -150,7 +157,7 @@ run_edition() {
   # The first showing opens with the animation.
   [ "$(growing_boxes 150)" -gt 0 ] || fail "no opening animation"
   wait_for "$title" "the main menu of $binary"
-  sleep 0.3
+  wait_menu_idle "the menu of $binary to wait for a key after its animation"
 
   # The backdrop and the menu, cell by cell where it matters.
   pane_cut 1 1 15 | grep -qx ' GALO - v1.3.0 ' || fail "title bar: '$(pane_cut 1 1 15)'"
@@ -175,7 +182,7 @@ run_edition() {
 
   # Down three times and Enter: the about window.
   tm send-keys -t galo Down Down Down
-  sleep 0.3
+  wait_until 30 "the highlight on item 4" cell_is 14 23 white red
   expect_cell 14 23 white red "the highlight on item 4"
   expect_cell 11 23 white blue "item 1 after moving"
   tm send-keys -t galo Enter
