@@ -36,6 +36,12 @@ void SystemClock::findMidnight(int64_t realNanoseconds) {
   nextCheckNanoseconds_ = realNanoseconds + kNanosecondsPerSecond;
 }
 
+int64_t Clock::fineNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * kNanosecondsPerSecond + now.tv_nsec;
+}
+
 ClockReading SystemClock::read() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME_COARSE, &now);

@@ -18,6 +18,10 @@ class Clock {
   // Gives the processor away for about the given time (the keyboard's idle
   // back-off); a virtual clock advances instead.
   virtual void sleepNanoseconds(int64_t nanoseconds) = 0;
+  // A fine steady count, read just before and just after a timed loop to
+  // tell how long the test really ran. Not a reading of the PC's clock:
+  // the loop never sees it. By default the machine's monotonic clock.
+  virtual int64_t fineNanoseconds();
 };
 
 inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
@@ -50,6 +54,8 @@ class VirtualClock final : public Clock {
       : seconds_(startSeconds), step_(stepSeconds) {}
   ClockReading read() override;
   void sleepNanoseconds(int64_t nanoseconds) override;
+  // The steady count as it stands, without a read or a step.
+  int64_t fineNanoseconds() override { return static_cast<int64_t>(steady_ * 1e9); }
 
   void setSeconds(double secondsSinceMidnight) { seconds_ = secondsSinceMidnight; }
   // Whether readings come in whole timer ticks (the default) or exactly.
