@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "engine/cpu_element.h"
+#include "host/system_clock.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "support/recording_printer.h"
 
 namespace galo {
 namespace {

@@ -12,8 +12,10 @@
 #include <string_view>
 
 #include "bench/bench_inputs.h"
-#include "engine/test_battery.h"
+#include "engine/timed_tests.h"
+#include "host/system_clock.h"
 #include "platform/machine.h"
+#include "support/recording_printer.h"
 
 namespace galo::bench {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "host/terminal/terminal_presenter.h"
 #include "platform/display.h"
 #include "platform/numbers.h"
-#include "platform/terminal_presenter.h"
 
 namespace galo {
 namespace {

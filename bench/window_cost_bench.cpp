@@ -13,9 +13,11 @@
 #include <string_view>
 
 #include "bench/bench_inputs.h"
-#include "engine/test_battery.h"
+#include "engine/timed_tests.h"
+#include "host/system_clock.h"
+#include "host/window/window_presenter_sdl.h"
 #include "platform/machine.h"
-#include "platform/window_presenter_sdl.h"
+#include "support/recording_printer.h"
 
 namespace galo::bench {
 namespace {

@@ -4,7 +4,7 @@
 #include "charts/chart_message.h"
 #include "charts/panel.h"
 #include "charts/vector_font.h"
-#include "engine/test_sequences.h"
+#include "engine/sequences.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
 #include "report/report.h"

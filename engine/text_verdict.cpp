@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/product_header.h"
-#include "engine/test_battery.h"
+#include "engine/timed_tests.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
 #include "textui/keyboard_helpers.h"

@@ -115,15 +115,4 @@ void Machine::exitProgram(int status, std::string note) {
   throw ProgramExit{status, std::move(note)};
 }
 
-void RecordingPrinter::print(std::string_view text, bool lineBreak) {
-  pending.append(text);
-  if (lineBreak) pending.push_back('\n');
-}
-
-void RecordingPrinter::submitJob() {
-  if (pending.empty()) return;
-  jobs.push_back(pending);
-  pending.clear();
-}
-
 }  // namespace galo

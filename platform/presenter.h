@@ -1,6 +1,8 @@
 #pragma once
 // A presenter shows the video memory to a person: the terminal, the SDL2
 // window, or nothing. It only reads the display.
+#include <cstdint>
+
 namespace galo {
 
 class Display;
@@ -22,6 +24,11 @@ class Presenter {
   // reads its events, so that closing it is seen even while a timed test
   // draws nothing (the CPU test). Must never block.
   virtual void poll() {}
+  // The shortest time between two refreshes while the program is busy (a
+  // timed test runs) rather than waiting for a key. A presenter whose
+  // output is expensive for its reader (pictures in a terminal) asks for
+  // fewer frames then; outside timed tests every change is shown.
+  virtual int64_t busyRefreshIntervalNanoseconds() const { return 1'000'000'000 / 60; }
 };
 
 // Shows nothing while the program runs; at the end it writes the text

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/test_battery.h"
-#include "engine/test_sequences.h"
+#include "engine/sequences.h"
+#include "engine/timed_tests.h"
 #include "report/results_table.h"
 #include "shell/command_line.h"
 #include "shell/results_output.h"

@@ -3,7 +3,7 @@
 
 #include "editions/edition.h"
 #include "engine/session.h"
-#include "platform/host.h"
+#include "host/host.h"
 #include "shell/long_options.h"
 #include "shell/startup.h"
 

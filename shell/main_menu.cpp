@@ -1,8 +1,8 @@
 #include "shell/main_menu.h"
 
 #include "charts/cpu_chart.h"
-#include "charts/test_chart.h"
-#include "engine/test_sequences.h"
+#include "charts/results_chart.h"
+#include "engine/sequences.h"
 #include "shell/about_window.h"
 #include "shell/command_line.h"
 #include "textui/popup_menu.h"

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "host/host.h"
+#include "host/picture.h"
 #include "platform/display.h"
-#include "platform/host.h"
-#include "platform/picture.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "charts/chart_world.h"
 #include "charts/cpu_chart.h"
-#include "charts/test_chart.h"
-#include "platform/disk_report_files.h"
-#include "platform/lp_printer.h"
+#include "charts/results_chart.h"
+#include "host/disk_report_files.h"
+#include "host/lp_printer.h"
 
 namespace galo {
 namespace {

@@ -14,6 +14,8 @@
 #include "engine/session.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "support/recording_printer.h"
+#include "support/virtual_clock.h"
 
 namespace galo::charttest {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "charts/chart_world.h"
-#include "platform/scripted_key_source.h"
+#include "support/scripted_key_source.h"
 
 namespace galo {
 namespace {

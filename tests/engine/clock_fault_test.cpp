@@ -9,9 +9,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/test_battery.h"
+#include "engine/timed_tests.h"
 #include "platform/numbers.h"
+#include "support/recording_printer.h"
 #include "support/test_machine.h"
+#include "support/virtual_clock.h"
 #include "textui/keyboard_helpers.h"
 #include "textui/popup_menu.h"
 

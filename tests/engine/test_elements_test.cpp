@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/test_battery.h"
+#include "engine/timed_tests.h"
 #include "engine_world.h"
 #include "platform/numbers.h"
+#include "support/recording_printer.h"
+#include "support/virtual_clock.h"
 
 namespace galo {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   galo::KeyDecoder decoder;

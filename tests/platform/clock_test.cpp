@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "host/system_clock.h"
+#include "support/virtual_clock.h"
+
 namespace galo {
 namespace {
 

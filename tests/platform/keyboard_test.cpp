@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "host/terminal/stdin_key_source.h"
 #include "platform/clock.h"
 #include "platform/platform_failure.h"
-#include "platform/scripted_key_source.h"
-#include "platform/stdin_key_source.h"
+#include "support/scripted_key_source.h"
 
 namespace galo {
 namespace {

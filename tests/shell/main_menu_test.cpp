@@ -11,7 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/platform_failure.h"
 #include "platform/presenter.h"
-#include "platform/scripted_key_source.h"
+#include "support/scripted_key_source.h"
 #include "support/test_machine.h"
 
 namespace galo {

@@ -8,6 +8,8 @@
 #include "engine/benchmark_state.h"
 #include "engine/session.h"
 #include "platform/machine.h"
+#include "support/recording_printer.h"
+#include "support/virtual_clock.h"
 
 namespace galo::testing {
 

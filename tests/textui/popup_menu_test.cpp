@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/presenter.h"
-#include "platform/scripted_key_source.h"
+#include "support/scripted_key_source.h"
 #include "support/test_machine.h"
 
 namespace galo {

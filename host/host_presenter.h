@@ -1,0 +1,45 @@
+#pragma once
+// Picks where the screen is shown, mode by mode: the text mode in the
+// terminal when stdout is one, else in the window when a display can be
+// opened, else nowhere; the graphics modes in the window when a display
+// can be opened, else as a reduced picture in the terminal when stdout is
+// one, else nowhere.
+#include <cstdint>
+
+#include "host/window/window_screen.h"
+#include "platform/presenter.h"
+
+namespace galo {
+
+class TerminalPresenter;
+
+enum class ShownIn : int16_t { Terminal, Window, Nowhere };
+
+class HostPresenter final : public Presenter {
+ public:
+  // terminal: null when stdout is not a terminal. window: null when no
+  // display is named.
+  HostPresenter(TerminalPresenter* terminal, WindowScreen* window);
+
+  void refresh(const Display& display) override;
+  // Finishes whatever showed the screen; when stdout is not a terminal,
+  // the text screen's rows also go to stdout as plain lines.
+  void finish(const Display& display) override;
+  bool needsRefresh() const override;
+  void poll() override;
+
+  ShownIn choose(const Display& display);
+  // Whether the screen has been shown there during this run.
+  bool usedTerminal() const { return usedTerminal_; }
+  bool usedWindow() const { return usedWindow_; }
+
+ private:
+  TerminalPresenter* terminal_;
+  WindowScreen* window_;
+  bool windowShown_ = false;
+  ShownIn lastShownIn_ = ShownIn::Nowhere;
+  bool usedTerminal_ = false;
+  bool usedWindow_ = false;
+};
+
+}  // namespace galo

@@ -1,0 +1,134 @@
+// PNG pictures of the video memory, written with libpng.
+#include "host/picture.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/display/glyphs.h"
+#include "platform/display/palette.h"
+#include "platform/platform_failure.h"
+
+namespace galo {
+namespace {
+
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  int colours = 16;  // palette entries used
+  std::vector<uint8_t> pixels;
+};
+
+// The text screen as the window shows it: 8 x 16 cells, foreground and
+// background from each cell's attribute (blinking text is shown lit).
+IndexedImage renderTextScreen(const Display& display) {
+  IndexedImage image;
+  image.width = Display::kTextModeColumns * 8;
+  image.height = Display::kTextModeRows * 16;
+  image.pixels.resize(static_cast<size_t>(image.width * image.height));
+  for (int row = 1; row <= Display::kTextModeRows; ++row) {
+    for (int column = 1; column <= Display::kTextModeColumns; ++column) {
+      const TextCell& cell = display.cell(row, column);
+      const auto ink = static_cast<uint8_t>(cell.attribute & 0x0F);
+      const auto paper = static_cast<uint8_t>((cell.attribute >> 4) & 0x07);
+      const auto& glyph = kGlyphs8x16[cell.code];
+      for (int y = 0; y < 16; ++y) {
+        uint8_t* out = image.pixels.data() +
+                       static_cast<size_t>(((row - 1) * 16 + y) * image.width + (column - 1) * 8);
+        for (int x = 0; x < 8; ++x)
+          out[x] = (glyph[static_cast<size_t>(y)] & (0x80 >> x)) ? ink : paper;
+      }
+    }
+  }
+  return image;
+}
+
+IndexedImage imageOf(const Display& display) {
+  if (!display.isGraphics()) return renderTextScreen(display);
+  IndexedImage image;
+  image.width = display.pixelWidth();
+  image.height = display.pixelHeight();
+  image.colours = display.mode() == ScreenMode::Gfx320x200x256 ? 256 : 16;
+  image.pixels.assign(display.pixels().begin(), display.pixels().end());
+  return image;
+}
+
+std::string describeErrno(const std::string& path) {
+  return "Cannot write picture " + path + ": " + std::strerror(errno);
+}
+
+// libpng reports errors by a long jump back to the jump point; this
+// function holds nothing that the jump could skip or clobber, and turns the
+// jump into a result.
+bool encodePng(png_structp png, png_infop info, FILE* file, const IndexedImage& image,
+               png_colorp palette, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette, image.colours);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  return true;
+}
+
+// The failure becomes an exception only once libpng has been left.
+void writePng(const IndexedImage& image, const std::string& path, FILE* file) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  std::vector<png_bytep> rows(static_cast<size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    rows[static_cast<size_t>(y)] =
+        const_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y * image.width));
+  }
+  std::vector<png_color> palette(static_cast<size_t>(image.colours));
+  for (size_t i = 0; i < palette.size(); ++i) {
+    const Rgb c = defaultVgaPalette()[i];
+    palette[i] = png_color{c.r, c.g, c.b};
+  }
+  const bool failed = png == nullptr || info == nullptr ||
+                      !encodePng(png, info, file, image, palette.data(), rows.data());
+  png_destroy_write_struct(&png, &info);
+  const bool closeFailed = std::fclose(file) != 0;
+  if (failed || closeFailed) {
+    std::remove(path.c_str());
+    throw PlatformFailure("Cannot write picture " + path);
+  }
+}
+
+}  // namespace
+
+void savePicture(const Display& display, const std::string& path) {
+  const IndexedImage image = imageOf(display);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) throw PlatformFailure(describeErrno(path));
+  writePng(image, path, file);
+}
+
+std::string saveNextPicture(const Display& display, const std::string& folder) {
+  const IndexedImage image = imageOf(display);
+  const std::string prefix = folder.empty() ? std::string() : folder + "/";
+  for (int number = 1; number <= 9999; ++number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "GALO%04d.PNG", number);
+    const std::string path = prefix + name;
+    // "x" claims the name only if no file has it, so an existing picture
+    // (or one another program writes at the same moment) is never replaced.
+    FILE* file = std::fopen(path.c_str(), "wbx");
+    if (file == nullptr) {
+      if (errno == EEXIST) continue;
+      throw PlatformFailure(describeErrno(path));
+    }
+    writePng(image, path, file);
+    return path;
+  }
+  throw PlatformFailure("No free picture name left in " + (folder.empty() ? "." : folder));
+}
+
+}  // namespace galo

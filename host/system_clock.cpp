@@ -1,0 +1,48 @@
+#include "host/system_clock.h"
+
+#include <time.h>
+
+namespace galo {
+
+namespace {
+constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
+}
+
+SystemClock::SystemClock() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  findMidnight(now.tv_sec * kNanosecondsPerSecond + now.tv_nsec);
+}
+
+// The local midnight of the day that holds the given moment. mktime works
+// out the time zone and daylight saving, which is too slow for every read,
+// so it runs once a second at most.
+void SystemClock::findMidnight(int64_t realNanoseconds) {
+  const time_t seconds = static_cast<time_t>(realNanoseconds / kNanosecondsPerSecond);
+  tm local{};
+  localtime_r(&seconds, &local);
+  local.tm_hour = 0;
+  local.tm_min = 0;
+  local.tm_sec = 0;
+  local.tm_isdst = -1;
+  midnightNanoseconds_ = static_cast<int64_t>(mktime(&local)) * kNanosecondsPerSecond;
+  nextCheckNanoseconds_ = realNanoseconds + kNanosecondsPerSecond;
+}
+
+ClockReading SystemClock::read() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  const int64_t real = now.tv_sec * kNanosecondsPerSecond + now.tv_nsec;
+  if (real >= nextCheckNanoseconds_ || real < midnightNanoseconds_) findMidnight(real);
+  const double sinceMidnight =
+      static_cast<double>(real - midnightNanoseconds_) / static_cast<double>(kNanosecondsPerSecond);
+  return {ticksToClockSeconds(sinceMidnight), real};
+}
+
+void SystemClock::sleepNanoseconds(int64_t nanoseconds) {
+  const timespec pause{static_cast<time_t>(nanoseconds / kNanosecondsPerSecond),
+                       static_cast<long>(nanoseconds % kNanosecondsPerSecond)};
+  nanosleep(&pause, nullptr);
+}
+
+}  // namespace galo

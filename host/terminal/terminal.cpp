@@ -1,0 +1,340 @@
+#include "host/terminal/terminal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace galo {
+namespace {
+
+// Colours back to the terminal's own and the cursor shown again.
+constexpr std::string_view kResetColoursBytes = "\x1b[0m";
+constexpr std::string_view kShowCursorBytes = "\x1b[?25h";
+constexpr std::size_t kLeavingCapacity = 64;
+
+// Everything the signal handlers need, worked out beforehand. A signal
+// handler can only reach static state, and it may only make
+// async-signal-safe calls, so nothing here is allocated or formatted while
+// a handler runs. The program is single-threaded: a handler interrupts the
+// main code, never runs beside it.
+struct TerminalState {
+  int inputFd = 0;
+  int outputFd = 1;
+  // The terminal whose modes are changed: stdin's, or stdout's when stdin
+  // is a pipe (so that keys typed meanwhile do not echo over the screen);
+  // -1 when neither is a terminal.
+  int modeFd = -1;
+  bool outputIsTerminal = false;
+  termios found{};  // stdin's modes as the program found them
+  termios raw{};
+  int inputFlagsFound = -1;  // file status flags (O_NONBLOCK), as found
+  int outputFlagsFound = -1;
+  // Flags in use when the program was suspended, to be put back on resume.
+  int inputFlagsInUse = -1;
+  int outputFlagsInUse = -1;
+  volatile sig_atomic_t installed = 0;
+  volatile sig_atomic_t rawWanted = 0;  // raw mode is on, or returns on resume
+  volatile sig_atomic_t rawActive = 0;
+  volatile sig_atomic_t outputTouched = 0;  // something was written to stdout
+  volatile sig_atomic_t redraw = 0;
+  // Two buffers for the leaving bytes: the main code fills the one not in
+  // use and then flips the index, so a handler always reads a whole one.
+  std::array<std::array<char, kLeavingCapacity>, 2> leaving{};
+  std::array<volatile sig_atomic_t, 2> leavingLength{};
+  volatile sig_atomic_t leavingIndex = 0;
+};
+
+TerminalState state;
+
+constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// write(2) until done; only async-signal-safe calls, so handlers use it too.
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written > 0) {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // stdout often shares its open file with stdin, which the keyboard
+      // reads without blocking: wait until the terminal takes more.
+      pollfd waitFor{fd, POLLOUT, 0};
+      if (::poll(&waitFor, 1, 1000) < 0 && errno != EINTR) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+void setFlags(int fd, int flags) {
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
+}
+
+// Gives the terminal back. leaveCursor: also move the cursor below the
+// screen's contents, so that the shell's prompt does not overwrite them.
+void restoreNow(bool leaveCursor) {
+  setFlags(state.inputFd, state.inputFlagsFound);
+  if (state.outputFd != state.inputFd) setFlags(state.outputFd, state.outputFlagsFound);
+  if (state.rawActive != 0) {
+    ::tcsetattr(state.modeFd, TCSANOW, &state.found);
+    state.rawActive = 0;
+  }
+  if (state.outputTouched != 0 && state.outputIsTerminal) {
+    std::array<char, kResetColoursBytes.size() + kLeavingCapacity + kShowCursorBytes.size()>
+        bytes{};
+    std::size_t length = 0;
+    auto append = [&](const char* data, std::size_t size) {
+      std::memcpy(bytes.data() + length, data, size);
+      length += size;
+    };
+    append(kResetColoursBytes.data(), kResetColoursBytes.size());
+    if (leaveCursor) {
+      const int index = state.leavingIndex;
+      const auto size =
+          static_cast<std::size_t>(state.leavingLength[static_cast<std::size_t>(index)]);
+      append(state.leaving[static_cast<std::size_t>(index)].data(), size);
+    }
+    append(kShowCursorBytes.data(), kShowCursorBytes.size());
+    writeAll(state.outputFd, bytes.data(), length);
+    state.outputTouched = 0;
+  }
+}
+
+void enterRawNow() {
+  if (::tcsetattr(state.modeFd, TCSANOW, &state.raw) == 0) state.rawActive = 1;
+}
+
+bool inForeground() {
+  return ::tcgetpgrp(state.modeFd) == ::getpgrp();
+}
+
+void setHandler(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // While one handler restores the terminal, no other may start.
+  for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+  sigaddset(&action.sa_mask, SIGTSTP);
+  sigaddset(&action.sa_mask, SIGCONT);
+  sigaddset(&action.sa_mask, SIGWINCH);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(signalNumber, &action, nullptr);
+}
+
+void setDefault(int signalNumber) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signalNumber, &action, nullptr);
+}
+
+// Ends the process the way the signal itself would have: with its default
+// action, so the shell sees 128 + n (130 for Ctrl+C) or a core dump.
+[[noreturn]] void reRaise(int signalNumber) {
+  setDefault(signalNumber);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signalNumber);
+  ::_exit(128 + signalNumber);
+}
+
+void onEndingSignal(int signalNumber) {
+  restoreNow(true);
+  reRaise(signalNumber);
+}
+
+void onSuspend(int) {
+  const int savedErrno = errno;
+  state.inputFlagsInUse = ::fcntl(state.inputFd, F_GETFL);
+  state.outputFlagsInUse = ::fcntl(state.outputFd, F_GETFL);
+  const sig_atomic_t touched = state.outputTouched;
+  // Run from a script, the program can find itself in the background by
+  // now: the script stopped at once and the shell took the terminal back.
+  // Changing the modes would then stop the program (SIGTTOU) before it
+  // shows the cursor again; with SIGTTOU blocked the change goes through.
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &ttou, &before);
+  restoreNow(true);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  state.outputTouched = touched;
+  setDefault(SIGTSTP);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(SIGTSTP);
+  // The process stops here and carries on after `fg`; the CONT handler
+  // has brought raw mode back by then.
+  ::sigprocmask(SIG_BLOCK, &only, nullptr);
+  setHandler(SIGTSTP, onSuspend);
+  errno = savedErrno;
+}
+
+void onContinue(int) {
+  const int savedErrno = errno;
+  if (state.inputFlagsInUse >= 0) {
+    setFlags(state.inputFd, state.inputFlagsInUse);
+    if (state.outputFd != state.inputFd) setFlags(state.outputFd, state.outputFlagsInUse);
+  }
+  // A background process that changes the terminal's modes is stopped
+  // again (SIGTTOU), so raw mode waits for the CONT that `fg` sends.
+  if (state.rawWanted != 0 && state.rawActive == 0 && inForeground()) enterRawNow();
+  state.redraw = 1;
+  errno = savedErrno;
+}
+
+void onResize(int) {
+  state.redraw = 1;
+}
+
+void restoreAtExit() {
+  if (state.installed != 0) restoreNow(true);
+}
+
+int flagsOf(int fd) {
+  return ::fcntl(fd, F_GETFL);
+}
+
+}  // namespace
+
+bool writeAllBytes(int fd, std::string_view bytes) {
+  return writeAll(fd, bytes.data(), bytes.size());
+}
+
+Terminal::Terminal(int inputFd, int outputFd)
+    : outputFd_(outputFd),
+      inputIsTerminal_(::isatty(inputFd) == 1),
+      outputIsTerminal_(::isatty(outputFd) == 1) {
+  state.inputFd = inputFd;
+  state.outputFd = outputFd;
+  state.outputIsTerminal = outputIsTerminal_;
+  state.inputFlagsFound = flagsOf(inputFd);
+  state.outputFlagsFound = flagsOf(outputFd);
+  state.inputFlagsInUse = -1;
+  state.outputFlagsInUse = -1;
+  state.rawWanted = 0;
+  state.rawActive = 0;
+  state.outputTouched = 0;
+  state.redraw = 0;
+  state.leavingLength = {0, 0};
+  state.modeFd = inputIsTerminal_ ? inputFd : outputIsTerminal_ ? outputFd : -1;
+  if (state.modeFd >= 0 && ::tcgetattr(state.modeFd, &state.found) == 0) {
+    state.raw = state.found;
+    // No echo and no line editing: each key reaches the program at once.
+    // ISIG stays, so Ctrl+C, Ctrl+\ and Ctrl+Z act as they always do. CR
+    // is not turned into LF (Enter is 13, as on the PC) and Ctrl+S / Ctrl+Q
+    // are keys rather than flow control. VMIN 1 keeps "no key yet" apart
+    // from the end of input: a non-blocking read then fails with EAGAIN
+    // instead of returning 0.
+    state.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+    state.raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+    state.raw.c_cc[VMIN] = 1;
+    state.raw.c_cc[VTIME] = 0;
+  } else {
+    state.modeFd = -1;
+  }
+  static bool exitHandlerRegistered = false;
+  if (!exitHandlerRegistered) {
+    std::atexit(restoreAtExit);
+    exitHandlerRegistered = true;
+  }
+  for (int signalNumber : kEndingSignals) {
+    // A signal the program was started with ignored (nohup, a background
+    // job) stays ignored, as every well-behaved program does.
+    struct sigaction found {};
+    ::sigaction(signalNumber, nullptr, &found);
+    if (found.sa_handler != SIG_IGN) setHandler(signalNumber, onEndingSignal);
+  }
+  for (int signalNumber : kCrashSignals) setHandler(signalNumber, onEndingSignal);
+  if (state.modeFd >= 0) {
+    struct sigaction found {};
+    ::sigaction(SIGTSTP, nullptr, &found);
+    if (found.sa_handler != SIG_IGN) setHandler(SIGTSTP, onSuspend);
+  }
+  setHandler(SIGCONT, onContinue);
+  if (outputIsTerminal_) setHandler(SIGWINCH, onResize);
+  state.installed = 1;
+}
+
+Terminal::~Terminal() {
+  restore();
+  for (int signalNumber : kEndingSignals) {
+    struct sigaction current {};
+    ::sigaction(signalNumber, nullptr, &current);
+    if (current.sa_handler == onEndingSignal) setDefault(signalNumber);
+  }
+  for (int signalNumber : kCrashSignals) setDefault(signalNumber);
+  for (int signalNumber : {SIGTSTP, SIGCONT, SIGWINCH}) {
+    struct sigaction current {};
+    ::sigaction(signalNumber, nullptr, &current);
+    if (current.sa_handler == onSuspend || current.sa_handler == onContinue ||
+        current.sa_handler == onResize) {
+      setDefault(signalNumber);
+    }
+  }
+  state.installed = 0;
+}
+
+void Terminal::enterRawMode() {
+  if (state.modeFd < 0) return;
+  state.rawWanted = 1;
+  enterRawNow();
+}
+
+void Terminal::restore() {
+  state.rawWanted = 0;
+  restoreNow(false);
+}
+
+void Terminal::write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  state.outputTouched = 1;
+  // A terminal that has gone away (a hang-up) cannot be shown anything
+  // more; the hang-up signal ends the program.
+  writeAll(outputFd_, bytes.data(), bytes.size());
+}
+
+TerminalSize Terminal::size() {
+  winsize window{};
+  if (::ioctl(outputFd_, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
+    return {window.ws_col, window.ws_row};
+  }
+  return {};
+}
+
+bool Terminal::redrawRequested() const {
+  return state.redraw != 0;
+}
+
+void Terminal::clearRedrawRequest() {
+  state.redraw = 0;
+}
+
+void Terminal::setLeavingBytes(std::string_view bytes) {
+  const int next = 1 - state.leavingIndex;
+  const std::size_t length = std::min(bytes.size(), kLeavingCapacity);
+  std::memcpy(state.leaving[static_cast<std::size_t>(next)].data(), bytes.data(), length);
+  state.leavingLength[static_cast<std::size_t>(next)] = static_cast<sig_atomic_t>(length);
+  state.leavingIndex = next;
+}
+
+}  // namespace galo

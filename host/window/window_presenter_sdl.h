@@ -1,0 +1,89 @@
+#pragma once
+// The SDL2 window: shows the video memory of the graphics modes (and of the
+// text mode when there is no terminal), scaled by whole numbers at 4:3, and
+// hands its key events to the keyboard. These two files are the only ones
+// that know SDL.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "host/window/window_screen.h"
+#include "platform/keyboard.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace galo {
+
+class WindowPresenter final : public WindowScreen {
+ public:
+  WindowPresenter() = default;
+  ~WindowPresenter() override;
+  WindowPresenter(const WindowPresenter&) = delete;
+  WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+  // Whether the environment names a graphical display (DISPLAY or
+  // WAYLAND_DISPLAY). Cheap: SDL is not started.
+  static bool displayNamed();
+  // Whether a window can be opened: a display is named and SDL's video
+  // starts with a real driver (its off-screen and dummy drivers are no
+  // display). Worked out once, the first time it is asked.
+  bool available() override;
+
+  // Opens the window the first time, shows it again after hide(), draws
+  // the screen. Throws PlatformFailure when the window cannot be made.
+  void refresh(const Display& display) override;
+  void finish(const Display& display) override;
+  void hide() override;
+  bool shown() const { return shown_; }
+  // SDL's video driver once the window's video has started, else empty.
+  std::string videoDriver() const;
+
+  // Handles the window's events: keys are kept for the key source, a
+  // window uncovered or resized is drawn again, and closing the window
+  // (or Ctrl+C in it) ends the program the way Ctrl+C does in a terminal.
+  void pumpEvents();
+  void poll() override { pumpEvents(); }
+  // The keys received since the last call, as pollKey returns them.
+  std::deque<std::string> takeKeys();
+  // A short note in the window's title for a few seconds (a saved
+  // picture's name).
+  void showNote(const std::string& note);
+
+ private:
+  void open();
+  void close();
+  void render(const Display& display);
+  void renderText(const Display& display);
+  void renderGraphics(const Display& display);
+  void present();
+  void handleKeyDown(int32_t keycode, uint16_t modifiers);
+
+  int availability_ = -1;  // -1 not yet known, 0 no, 1 yes
+  bool videoStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  bool shown_ = false;
+  std::vector<uint32_t> frame_;  // ARGB, textureWidth_ x textureHeight_
+  std::deque<std::string> keys_;
+  uint64_t noteEndsAtMilliseconds_ = 0;  // on SDL's clock; 0 when no note shows
+};
+
+// The window's keys as a key source. It never ends while the window is
+// shown; while it is not, no key can come from it.
+class WindowKeySource final : public KeySource {
+ public:
+  explicit WindowKeySource(WindowPresenter& window) : window_(window) {}
+  void pump(Keyboard& keyboard, double idleSeconds) override;
+  bool ended() const override { return !window_.shown(); }
+
+ private:
+  WindowPresenter& window_;
+};
+
+}  // namespace galo

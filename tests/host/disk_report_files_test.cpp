@@ -1,0 +1,177 @@
+#include "host/disk_report_files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/platform_failure.h"
+
+namespace galo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DiskReportFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/galo-report-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::string read(const std::string& name) const {
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(folder + "/" + name, std::ios::binary) << text;
+  }
+  // Everything in the folder, hidden temporary files included.
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string folder;
+};
+
+TEST_F(DiskReportFilesTest, WritesCp437BytesWithCrLfAndReplacesTheOldReport) {
+  write("R.TXT", "an older report that is longer than the new one\r\n");
+  DiskReportFiles files(folder);
+  files.open("R.TXT");
+  files.print("\x0F", true);
+  files.print("\xB2\xB2\xDB", false);
+  files.print(" 100%", true);
+  files.print("", true);
+  EXPECT_EQ(read("R.TXT"), "an older report that is longer than the new one\r\n")
+      << "the old report stays until the new one is complete";
+  files.close();
+  EXPECT_EQ(read("R.TXT"), "\x0F\r\n\xB2\xB2\xDB 100%\r\n\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"R.TXT"}) << "no temporary file is left";
+  const auto permissions = fs::status(folder + "/R.TXT").permissions();
+  EXPECT_NE(permissions & fs::perms::owner_read, fs::perms::none);
+  EXPECT_NE(permissions & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(DiskReportFilesTest, TheNameIsAPlainPathAsTyped) {
+  fs::create_directory(folder + "/SUB");
+  DiskReportFiles files(folder);
+  // Shell syntax in a name means nothing: it is a file name like any other.
+  for (const std::string name : {"SUB/$(TOUCH X).TXT", "*.TXT", "~.TXT", "A B;C.TXT"}) {
+    files.open(name);
+    files.print("x", true);
+    files.close();
+    EXPECT_EQ(read(name), "x\r\n") << name;
+  }
+  EXPECT_EQ(entries(), (std::vector<std::string>{"*.TXT", "A B;C.TXT", "SUB", "~.TXT"}));
+
+  DiskReportFiles here;  // the current folder: a name with its own folder path works too
+  here.open(folder + "/ABS.TXT");
+  here.print("y", true);
+  here.close();
+  EXPECT_EQ(read("ABS.TXT"), "y\r\n");
+}
+
+TEST_F(DiskReportFilesTest, AFolderThatCannotBeWrittenFailsWithTheSystemsReason) {
+  write("FILE", "not a folder");
+  DiskReportFiles files(folder);
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"MISSING/R.TXT", "cannot create the report file MISSING/R.TXT: No such file or directory"},
+      {"FILE/R.TXT", "cannot create the report file FILE/R.TXT: Not a directory"},
+  };
+  for (const Case& c : cases) {
+    try {
+      files.open(c.name);
+      FAIL() << "no failure for " << c.name;
+    } catch (const PlatformFailure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.message);
+    }
+    // A report whose open failed writes nothing anywhere and closes quietly.
+    files.print("lost", true);
+    EXPECT_NO_THROW(files.close());
+  }
+  EXPECT_EQ(entries(), std::vector<std::string>{"FILE"});
+}
+
+TEST_F(DiskReportFilesTest, AFullDiskKeepsThePreviousReportAndLeavesNoTemporaryFile) {
+  write("R.TXT", "previous\r\n");
+  DiskReportFiles files(folder);
+  files.open("R.TXT");
+  files.print(std::string(4096, 'x'), true);
+
+  // A file-size limit makes the write fail the way a full disk does.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  try {
+    files.close();
+  } catch (const PlatformFailure& failure) {
+    message = failure.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_EQ(message, "cannot write the report file R.TXT: File too large");
+  EXPECT_EQ(read("R.TXT"), "previous\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"R.TXT"});
+
+  // The next report goes through.
+  files.open("R.TXT");
+  files.print("next", true);
+  files.close();
+  EXPECT_EQ(read("R.TXT"), "next\r\n");
+}
+
+TEST_F(DiskReportFilesTest, ANameThatIsAFolderCannotBeReplaced) {
+  fs::create_directory(folder + "/R.TXT");
+  DiskReportFiles files(folder);
+  files.open("R.TXT");
+  files.print("x", true);
+  try {
+    files.close();
+    FAIL() << "a folder was replaced";
+  } catch (const PlatformFailure& failure) {
+    EXPECT_EQ(std::string(failure.what()).rfind("cannot replace the report file R.TXT: ", 0), 0U)
+        << failure.what();
+  }
+  EXPECT_TRUE(fs::is_directory(folder + "/R.TXT"));
+  EXPECT_EQ(entries(), std::vector<std::string>{"R.TXT"});
+}
+
+TEST_F(DiskReportFilesTest, AnUnfinishedReportLeavesNothingBehind) {
+  write("R.TXT", "previous\r\n");
+  {
+    DiskReportFiles files(folder);
+    files.open("R.TXT");
+    files.print("half", true);
+    files.open("S.TXT");  // the first report was never completed
+    files.print("other", true);
+  }
+  EXPECT_EQ(read("R.TXT"), "previous\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"R.TXT"});
+}
+
+}  // namespace
+}  // namespace galo

@@ -1,0 +1,134 @@
+#include "host/lp_printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/platform_failure.h"
+
+namespace galo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Puts a stand-in for CUPS' lp first on PATH for the length of a test.
+class LpPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/galo-lp-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder = pattern;
+    const char* path = std::getenv("PATH");
+    savedPath = path != nullptr ? path : "";
+  }
+  void TearDown() override {
+    ::setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(folder);
+  }
+
+  // Installs an lp script; with systemTools the usual folders stay on PATH
+  // after the stand-in's own.
+  void installLp(const std::string& body, bool systemTools = true) {
+    const std::string bin = folder + "/bin";
+    fs::create_directories(bin);
+    const std::string script = bin + "/lp";
+    std::ofstream(script) << "#!/bin/sh\n" << body;
+    ::chmod(script.c_str(), 0755);
+    const std::string path = systemTools ? bin + ":/usr/bin:/bin" : bin;
+    ::setenv("PATH", path.c_str(), 1);
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string submitFailure(LpPrinter& printer) {
+    try {
+      printer.submitJob();
+    } catch (const PlatformFailure& failure) {
+      return failure.what();
+    }
+    return "no failure";
+  }
+
+  std::string folder;
+  std::string savedPath;
+};
+
+TEST_F(LpPrinterTest, HandsOneJobToLpAsUtf8WithNoArguments) {
+  installLp("echo \"$#:$*\" >> '" + folder + "/args'\ncat >> '" + folder +
+            "/jobs'\necho '--' >> '" + folder + "/jobs'\necho 'request id is stand-in-1'\n");
+  LpPrinter printer;
+  printer.print("\x0F", true);
+  printer.print("GALO", true);
+  printer.print("\xC4\xC4", true);
+  printer.print("\xB2\xDB", false);
+  printer.print(" 100%", true);
+  EXPECT_TRUE(printer.hasPendingJob());
+  EXPECT_EQ(read("jobs"), "") << "nothing is printed before the report is complete";
+  printer.submitJob();
+  EXPECT_FALSE(printer.hasPendingJob());
+  // The condensed-print code stays a control code; the shades, blocks and
+  // rules become their Unicode characters.
+  EXPECT_EQ(read("jobs"), "\x0F\nGALO\n\u2500\u2500\n\u2593\u2588 100%\n--\n");
+  EXPECT_EQ(read("args"), "0:\n") << "lp gets a fixed, empty argument list";
+
+  printer.submitJob();  // nothing collected: no job
+  EXPECT_EQ(read("args"), "0:\n");
+}
+
+TEST_F(LpPrinterTest, LpsOwnMessageWhenItFails) {
+  installLp(
+      "cat > /dev/null\necho 'lp: No default destination.' >&2\necho 'second line' >&2\n"
+      "exit 1\n");
+  LpPrinter printer;
+  printer.print("report", true);
+  EXPECT_EQ(submitFailure(printer), "lp: No default destination.");
+  EXPECT_FALSE(printer.hasPendingJob()) << "a failed job is dropped; the user prints again";
+}
+
+TEST_F(LpPrinterTest, ALpThatDiesBeforeReadingDoesNotEndTheProgram) {
+  installLp("echo 'lp: Unable to connect to server' >&2\nexit 2\n");
+  LpPrinter printer;
+  // Far more than a pipe holds, so the write meets a closed pipe.
+  for (int i = 0; i < 20000; ++i) printer.print(std::string(80, '\xDB'), true);
+  EXPECT_EQ(submitFailure(printer), "lp: Unable to connect to server");
+  // Still alive, and the next job goes through a working lp.
+  installLp("cat > '" + folder + "/jobs'\n");
+  printer.print("again", true);
+  EXPECT_NO_THROW(printer.submitJob());
+  EXPECT_EQ(read("jobs"), "again\n");
+}
+
+TEST_F(LpPrinterTest, ALpThatNeverEndsIsStoppedAndSaysSo) {
+  // One that reads its job and then hangs, and one that never reads at all.
+  for (const char* body : {"cat > /dev/null\nexec sleep 600\n", "exec sleep 600\n"}) {
+    installLp(body);
+    LpPrinter printer(0.3);
+    for (int i = 0; i < 2000; ++i) printer.print(std::string(80, 'x'), true);
+    EXPECT_EQ(submitFailure(printer), "lp: no answer from the print system; the job was cancelled");
+  }
+}
+
+TEST_F(LpPrinterTest, MissingLpOrSilentFailuresStillSayWhatHappened) {
+  ::setenv("PATH", (folder + "/nowhere").c_str(), 1);
+  LpPrinter printer;
+  printer.print("report", true);
+  EXPECT_EQ(submitFailure(printer), "lp: command not found");
+
+  installLp("exit 3\n");
+  printer.print("report", true);
+  EXPECT_EQ(submitFailure(printer), "lp: failed with status 3");
+
+  installLp("kill -9 $$\n");
+  printer.print("report", true);
+  EXPECT_EQ(submitFailure(printer), "lp: ended by signal 9");
+}
+
+}  // namespace
+}  // namespace galo
