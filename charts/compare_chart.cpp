@@ -23,8 +23,8 @@ constexpr RunColours kRunColours[] = {{1, 9}, {4, 12}, {2, 10}, {5, 13}, {6, 14}
 constexpr int16_t kTop = 30;          // the first row's top
 constexpr int16_t kRowsBottom = 408;  // below the last row
 constexpr int16_t kLabelX = 13;
-constexpr int16_t kBarX = 170;
-constexpr int16_t kBarSpan = 450;
+constexpr int16_t kBarX = 180;
+constexpr int16_t kBarSpan = 440;
 
 // The stroke font has capitals, digits and a few signs only, and draws "."
 // as a percent sign: anything else becomes a blank, and a file name's dots
