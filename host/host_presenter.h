@@ -31,12 +31,17 @@ class HostPresenter final : public Presenter {
   int64_t busyRefreshIntervalNanoseconds() const override;
 
   ShownIn choose(const Display& display);
+  // Whether the screen has been shown there during this run.
+  bool usedTerminal() const { return usedTerminal_; }
+  bool usedWindow() const { return usedWindow_; }
 
  private:
   TerminalPresenter* terminal_;
   WindowScreen* window_;
   bool windowShown_ = false;
   ShownIn lastShownIn_ = ShownIn::Nowhere;
+  bool usedTerminal_ = false;
+  bool usedWindow_ = false;
 };
 
 }  // namespace galo
