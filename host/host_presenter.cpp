@@ -28,8 +28,12 @@ void HostPresenter::refresh(const Display& display) {
     window_->hide();
     windowShown_ = false;
   }
-  if (where == ShownIn::Terminal) terminal_->refresh(display);
+  if (where == ShownIn::Terminal) {
+    terminal_->refresh(display);
+    usedTerminal_ = true;
+  }
   if (where == ShownIn::Window) {
+    usedWindow_ = true;
     window_->refresh(display);
     windowShown_ = true;
   }
@@ -56,6 +60,11 @@ bool HostPresenter::needsRefresh() const {
   // A resized terminal that shows nothing of the program now is drawn
   // again when the program comes back to it (a mode change).
   return lastShownIn_ == ShownIn::Terminal && terminal_->needsRefresh();
+}
+
+int64_t HostPresenter::busyRefreshIntervalNanoseconds() const {
+  if (lastShownIn_ == ShownIn::Terminal) return terminal_->busyRefreshIntervalNanoseconds();
+  return Presenter::busyRefreshIntervalNanoseconds();
 }
 
 void HostPresenter::poll() {

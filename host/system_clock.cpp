@@ -39,12 +39,6 @@ ClockReading SystemClock::read() {
   return {ticksToClockSeconds(sinceMidnight), real};
 }
 
-int64_t SystemClock::preciseNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * kNanosecondsPerSecond + now.tv_nsec;
-}
-
 void SystemClock::sleepNanoseconds(int64_t nanoseconds) {
   const timespec pause{static_cast<time_t>(nanoseconds / kNanosecondsPerSecond),
                        static_cast<long>(nanoseconds % kNanosecondsPerSecond)};

@@ -13,7 +13,6 @@ class SystemClock final : public Clock {
   SystemClock();
   ClockReading read() override;
   void sleepNanoseconds(int64_t nanoseconds) override;
-  int64_t preciseNanoseconds() override;
 
  private:
   void findMidnight(int64_t realNanoseconds);

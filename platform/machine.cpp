@@ -7,6 +7,21 @@ namespace galo {
 Machine::Machine(Clock& clock, Printer& printer, ReportFiles& reportFiles)
     : keyboard(clock), clock_(clock), printer_(printer), reportFiles_(reportFiles) {}
 
+Console& Machine::console() {
+  if (console_ == nullptr) throw PlatformFailure("this machine has no console");
+  return *console_;
+}
+
+ResultStore& Machine::resultStore() {
+  if (resultStore_ == nullptr) throw PlatformFailure("this machine keeps no result files");
+  return *resultStore_;
+}
+
+SystemProbe& Machine::systemProbe() {
+  if (systemProbe_ == nullptr) throw PlatformFailure("this machine tells nothing about itself");
+  return *systemProbe_;
+}
+
 std::string Machine::commandTail() const {
   std::string tail;
   for (std::size_t i = 0; i < arguments_.size(); ++i) {
@@ -25,23 +40,26 @@ std::string Machine::commandTail() const {
 
 std::string Machine::pollKey() {
   std::string key = keyboard.pollKey();
-  refreshIfDue(clock_.read().steadyNanoseconds);
+  refreshIfDue(clock_.read().steadyNanoseconds, false);
   return key;
 }
 
 float Machine::secondsSinceMidnight() {
   const ClockReading reading = clock_.read();
-  refreshIfDue(reading.steadyNanoseconds);
+  // The clock is read while the program is busy: timing a test, or
+  // waiting out a delay.
+  refreshIfDue(reading.steadyNanoseconds, true);
   return reading.secondsSinceMidnight;
 }
 
-void Machine::refreshIfDue(int64_t steadyNanoseconds) {
+void Machine::refreshIfDue(int64_t steadyNanoseconds, bool busy) {
   if (presenter_ == nullptr) return;
   const bool modeChanged = display.mode() != lastMode_;
   if (!pacing_.lookDue(steadyNanoseconds, modeChanged)) return;
   const bool changed =
       modeChanged || display.changeCount() != lastChangeCount_ || presenter_->needsRefresh();
-  if (!changed || !pacing_.showDue(steadyNanoseconds, modeChanged)) {
+  const int64_t busyInterval = busy ? presenter_->busyRefreshIntervalNanoseconds() : 0;
+  if (!changed || !pacing_.showDue(steadyNanoseconds, modeChanged, busyInterval)) {
     // Nothing to show yet: the presenter still reads its events (a window
     // being closed, say).
     presenter_->poll();
@@ -51,9 +69,9 @@ void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   lastChangeCount_ = display.changeCount();
   // The cost is taken from the machine's own clock, so that a test on a
   // virtual clock paces its refreshes the same however busy the computer.
-  const int64_t started = clock_.preciseNanoseconds();
+  const int64_t started = clock_.fineNanoseconds();
   presenter_->refresh(display);
-  pacing_.refreshed(steadyNanoseconds, clock_.preciseNanoseconds() - started, modeChanged);
+  pacing_.refreshed(steadyNanoseconds, clock_.fineNanoseconds() - started, modeChanged);
 }
 
 void Machine::finishPresenter() {
@@ -62,6 +80,10 @@ void Machine::finishPresenter() {
 
 void Machine::exitProgram(int status) {
   throw ProgramExit{status};
+}
+
+void Machine::exitProgram(int status, std::string note) {
+  throw ProgramExit{status, std::move(note)};
 }
 
 }  // namespace galo

@@ -14,10 +14,10 @@ bool RefreshPacing::lookDue(int64_t now, bool modeChanged) {
   return true;
 }
 
-bool RefreshPacing::showDue(int64_t now, bool modeChanged) const {
+bool RefreshPacing::showDue(int64_t now, bool modeChanged, int64_t floorNanoseconds) const {
   if (modeChanged) return true;
   const int64_t sinceRefresh = now - lastRefresh_;
-  return sinceRefresh < 0 || sinceRefresh >= intervalNanoseconds_;
+  return sinceRefresh < 0 || sinceRefresh >= std::max(intervalNanoseconds_, floorNanoseconds);
 }
 
 void RefreshPacing::refreshed(int64_t now, int64_t costNanoseconds, bool modeChanged) {

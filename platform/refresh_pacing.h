@@ -22,9 +22,11 @@ class RefreshPacing {
   // mode change. A look that is due counts as made.
   bool lookDue(int64_t now, bool modeChanged);
   // Whether a display that changed is shown at `now`, rather than left for
-  // a later look because the last refresh was too recent for its cost. A
-  // new mode is always shown at once.
-  bool showDue(int64_t now, bool modeChanged) const;
+  // a later look because the last refresh was too recent for its cost or
+  // for the presenter's own shortest interval (`floorNanoseconds`, which it
+  // asks for while a timed test runs; 0 for none). A new mode is always
+  // shown at once.
+  bool showDue(int64_t now, bool modeChanged, int64_t floorNanoseconds = 0) const;
   // Notes a refresh that began at `now` and took `costNanoseconds`. The
   // first refresh of a mode, which may open a window, sets no pace.
   void refreshed(int64_t now, int64_t costNanoseconds, bool modeChanged);

@@ -18,7 +18,8 @@ struct Step {
   bool modeChanged;
   bool changed;
   int64_t cost;
-  char expected;  // '-' not looked at, 'p' looked at but not shown, 'R' shown
+  char expected;      // '-' not looked at, 'p' looked at but not shown, 'R' shown
+  int64_t floor = 0;  // the presenter's shortest interval while busy
 };
 
 // Runs the steps as the machine does and returns what happened at each.
@@ -28,7 +29,7 @@ std::string run(const std::vector<Step>& steps) {
   for (const Step& s : steps) {
     if (!pacing.lookDue(s.now, s.modeChanged)) {
       happened += '-';
-    } else if (!(s.changed || s.modeChanged) || !pacing.showDue(s.now, s.modeChanged)) {
+    } else if (!(s.changed || s.modeChanged) || !pacing.showDue(s.now, s.modeChanged, s.floor)) {
       happened += 'p';
     } else {
       pacing.refreshed(s.now, s.cost, s.modeChanged);
@@ -65,6 +66,12 @@ TEST(RefreshPacing, DecidesFromTheTimesItIsGiven) {
        {{17 * kMs, false, true, 900 * kMs, 'R'},
         {250 * kMs, false, true, 0, 'p'},
         {267 * kMs, false, true, 0, 'R'}}},
+      {"a presenter's busy interval holds refreshes back while it is asked for",
+       {{17 * kMs, false, true, 0, 'R'},
+        {34 * kMs, false, true, 0, 'p', 100 * kMs},
+        {51 * kMs, false, true, 0, 'p', 100 * kMs},
+        {117 * kMs, false, true, 0, 'R', 100 * kMs},
+        {134 * kMs, false, true, 0, 'R'}}},
       {"a clock that went back is no reason to stop showing",
        {{500 * kMs, false, true, 0, 'R'},
         {100 * kMs, false, true, 0, 'R'},
