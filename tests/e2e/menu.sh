@@ -130,16 +130,22 @@ expect_cell() {
 }
 
 # The growing boxes of the opening animation on row 8 (the menu's own top
-# border is 30 wide). Counts the captures, out of $1, that show one.
+# border is 30 wide). Counts the captures that show one, from now until the
+# menu with the title $1 is up and the text $2 (if given) gone, 60 s at
+# most, so that a slow start on a busy machine is no missed animation.
 growing_boxes() {
-  local seen=0 row b6 b12 b18 b24
+  local seen=0 row b6 b12 b18 b24 deadline=$((SECONDS + 60))
   b6=$(printf '═%.0s' $(seq 6))
   b12=$b6$b6
   b18=$b12$b6
   b24=$b12$b12
-  for _ in $(seq "$1"); do
+  while ((SECONDS < deadline)); do
     row=$(tm capture-pane -p -t galo -S 7 -E 7)
     case "$row" in *"╔$b6╗"* | *"╔$b12╗"* | *"╔$b18╗"* | *"╔$b24╗"*) seen=$((seen + 1)) ;; esac
+    if pane | grep -q -- "$1"; then
+      [ -z "${2:-}" ] && break
+      pane | grep -q -- "$2" || break
+    fi
   done
   echo "$seen"
 }
@@ -155,7 +161,7 @@ run_edition() {
   rm -f "$work/after"
   tm send-keys -t galo "clear; $binary; stty -g >$work/after" Enter
   # The first showing opens with the animation.
-  [ "$(growing_boxes 150)" -gt 0 ] || fail "no opening animation"
+  [ "$(growing_boxes "$title")" -gt 0 ] || fail "no opening animation"
   wait_for "$title" "the main menu of $binary"
   wait_menu_idle "the menu of $binary to wait for a key after its animation"
 
@@ -195,7 +201,7 @@ run_edition() {
 
   # Any key: back to the menu, on a fresh backdrop, without the animation.
   tm send-keys -t galo x
-  [ "$(growing_boxes 150)" -eq 0 ] || fail "the animation played again"
+  [ "$(growing_boxes "$title" "$about_title")" -eq 0 ] || fail "the animation played again"
   wait_gone "$about_title" "the about window"
   wait_for "$title" "the menu after the about window"
   [ "$(pane_cut 8 22 22)" = "╔" ] || fail "menu after the about window"
