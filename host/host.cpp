@@ -13,6 +13,7 @@
 #include "host/host_presenter.h"
 #include "host/lp_printer.h"
 #include "host/picture.h"
+#include "host/standard_streams.h"
 #include "host/system_clock.h"
 #include "host/terminal/stdin_key_source.h"
 #include "host/terminal/terminal.h"
@@ -34,6 +35,7 @@ std::string fileNameOf(const std::string& path) {
 }  // namespace
 
 int runHosted(int argc, char** argv, const std::function<void(Machine&)>& program) {
+  holdClosedStandardStreams();
   // First of all, so that the terminal is given back however the program
   // ends from here on.
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
