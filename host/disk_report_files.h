@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -7,10 +9,15 @@
 namespace galo {
 
 // Report files on disk, in a folder (the current one by default). A report
-// is written next to its final name and renamed over it when complete.
+// is written next to its final name and renamed over it when complete; the
+// temporary file goes away however the program ends (a failure, a signal,
+// an exit), and one left by a run that was killed outright is removed by
+// the next report of that name. A replaced report keeps its permissions.
 class DiskReportFiles final : public ReportFiles {
  public:
-  explicit DiskReportFiles(std::string folder = ".") : folder_(std::move(folder)) {}
+  explicit DiskReportFiles(std::string folder = ".");
+  DiskReportFiles(const DiskReportFiles&) = delete;
+  DiskReportFiles& operator=(const DiskReportFiles&) = delete;
   ~DiskReportFiles() override;
   void open(std::string_view name) override;
   void print(std::string_view text, bool lineBreak) override;
@@ -27,6 +34,7 @@ class DiskReportFiles final : public ReportFiles {
   std::string finalPath_;
   std::string temporaryPath_;
   int fd_ = -1;
+  mode_t mode_ = 0644;
   std::string buffer_;
 };
 
