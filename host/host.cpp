@@ -67,7 +67,10 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
     try {
       window.showNote("saved " + fileNameOf(saveNextPicture(pc.display, ".")));
     } catch (const PlatformFailure& failure) {
+      // Only the window shows the note; anywhere else the failure is told
+      // as the program ends.
       window.showNote(failure.what());
+      pc.noteFailure(failure.what(), presenter.choose(pc.display) == ShownIn::Window);
     }
     return true;
   });
@@ -106,6 +109,12 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
   terminal.restore();
   // After the terminal is back, so the message comes below the screen.
   if (!failureMessage.empty()) std::fprintf(stderr, "galo: %s\n", failureMessage.c_str());
+  // A report, picture or print job that failed where nobody saw it: the
+  // results were not kept as asked, which a script must be able to tell.
+  for (const std::string& unseen : pc.unseenFailures()) {
+    std::fprintf(stderr, "galo: %s\n", unseen.c_str());
+    if (status == 0) status = 1;
+  }
   if (!exitNote.empty()) std::fprintf(stderr, "galo: %s\n", exitNote.c_str());
   return status;
 }

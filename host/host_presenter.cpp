@@ -8,7 +8,7 @@ namespace galo {
 HostPresenter::HostPresenter(TerminalPresenter* terminal, WindowScreen* window)
     : terminal_(terminal), window_(window) {}
 
-ShownIn HostPresenter::choose(const Display& display) {
+ShownIn HostPresenter::choose(const Display& display) const {
   const bool terminal = terminal_ != nullptr;
   if (!display.isGraphics()) {
     if (terminal) return ShownIn::Terminal;
@@ -56,6 +56,14 @@ bool HostPresenter::needsRefresh() const {
   // A resized terminal that shows nothing of the program now is drawn
   // again when the program comes back to it (a mode change).
   return lastShownIn_ == ShownIn::Terminal && terminal_->needsRefresh();
+}
+
+bool HostPresenter::showsScreen(const Display& display) const {
+  return choose(display) != ShownIn::Nowhere;
+}
+
+void HostPresenter::showNote(std::string_view note) {
+  if (terminal_ != nullptr) terminal_->setNote(note);
 }
 
 void HostPresenter::poll() {

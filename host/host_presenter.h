@@ -27,8 +27,12 @@ class HostPresenter final : public Presenter {
   void finish(const Display& display) override;
   bool needsRefresh() const override;
   void poll() override;
+  bool showsScreen(const Display& display) const override;
+  // The terminal's reduced picture cannot show a failure's text; the
+  // window shows the screen itself legibly.
+  void showNote(std::string_view note) override;
 
-  ShownIn choose(const Display& display);
+  ShownIn choose(const Display& display) const;
 
  private:
   TerminalPresenter* terminal_;

@@ -447,6 +447,13 @@ void TerminalPresenter::drawPicture(const Display& display, std::string& out) {
     pictureGeometry_ = geometry;
     pictureMode_ = mode;
     showing_ = Showing::Picture;
+    noteDrawn_ = false;
+  }
+  if (noteDrawn_ && note_ != noteShown_) {
+    // The picture under the old note is drawn again, the new note over it.
+    const auto cells = std::min(shownPicture_.size(), static_cast<std::size_t>(geometry.columns));
+    std::fill_n(shownPicture_.begin(), cells, kUnknownPicture);
+    noteDrawn_ = false;
   }
   setCursorVisible(out, false);
   if (cellCount == 0) return;
@@ -469,6 +476,7 @@ void TerminalPresenter::drawPicture(const Display& display, std::string& out) {
     const auto topLine = static_cast<std::size_t>(2 * row * geometry.columns);
     const auto bottomLine = topLine + static_cast<std::size_t>(geometry.columns);
     for (int column = 0; column < geometry.columns; ++column) {
+      if (row == 0 && noteDrawn_ && column < noteCells_) continue;  // under the note
       const auto x = static_cast<std::size_t>(column);
       const uint32_t top = colours[reduced[topLine + x]];
       const uint32_t bottom = hasBottom ? colours[reduced[bottomLine + x]] : black;
@@ -482,7 +490,44 @@ void TerminalPresenter::drawPicture(const Display& display, std::string& out) {
       shownPicture_[index] = key;
     }
   }
+  drawNote(out);
   noteLeavingRow(geometry.cellRows());
+}
+
+void TerminalPresenter::setNote(std::string_view note) {
+  note_ = std::string(note);
+}
+
+void TerminalPresenter::drawNote(std::string& out) {
+  if (noteDrawn_ || note_.empty() || pictureGeometry_.columns < 3) return;
+  // White on red like the strip, a blank on either side, cut to the
+  // picture's width at a character boundary (the note is UTF-8).
+  const auto room = static_cast<std::size_t>(pictureGeometry_.columns - 2);
+  std::string text = " ";
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < note_.size() && characters < room; ++characters) {
+    std::size_t length = 1;
+    const auto lead = static_cast<uint8_t>(note_[i]);
+    if (lead >= 0xF0) {
+      length = 4;
+    } else if (lead >= 0xE0) {
+      length = 3;
+    } else if (lead >= 0xC0) {
+      length = 2;
+    }
+    const std::string_view character = std::string_view(note_).substr(i, length);
+    const bool control = character.size() == 1 && (lead < 32 || lead == 127);
+    text += control ? std::string_view("?") : character;
+    i += length;
+  }
+  text += ' ';
+  moveTo(out, 1, 1);
+  setInk(out, Ink{pcColour(15), pcColour(4), false});
+  out += text;
+  cursorKnown_ = false;
+  noteShown_ = note_;
+  noteDrawn_ = true;
+  noteCells_ = static_cast<int>(characters) + 2;
 }
 
 void TerminalPresenter::showNotice(std::string& out) {

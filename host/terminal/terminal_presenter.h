@@ -65,6 +65,11 @@ class TerminalPresenter final : public Presenter {
   // the cursor shown and placed below what is on the screen.
   void leave();
 
+  // A failure's message, written as text over the top row of the reduced
+  // picture (where the chart shows it as a strip too small to read there);
+  // empty for none. Shown from the next refresh on.
+  void setNote(std::string_view note);
+
   // The one-line request shown while the terminal is smaller than 80 x 25.
   static std::string smallTerminalNotice(TerminalSize size);
 
@@ -84,6 +89,7 @@ class TerminalPresenter final : public Presenter {
   void drawGrid(const Display& display, std::string& out);
   void drawPicture(const Display& display, std::string& out);
   void showNotice(std::string& out);
+  void drawNote(std::string& out);
   void placeCursor(const Display& display, std::string& out);
   void clearTerminal(std::string& out);
   void moveTo(std::string& out, int row, int column);
@@ -121,6 +127,11 @@ class TerminalPresenter final : public Presenter {
   Ink ink_;
   int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
   int leavingRow_ = -1;   // the row the leaving bytes were made for
+  // The note to show over the picture, and what the terminal shows of it.
+  std::string note_;
+  std::string noteShown_;
+  bool noteDrawn_ = false;
+  int noteCells_ = 0;
 };
 
 }  // namespace galo

@@ -346,6 +346,38 @@ TEST(TerminalPresenterPicture, GraphicsBecomeHalfBlocksSampledFromTheFramebuffer
   EXPECT_EQ(port.model.scrolls(), 1);
 }
 
+// A failure on a chart is a red strip in video memory, far too small to
+// read in the reduced picture: its text is written over the picture's top
+// row, and the picture comes back when the failure is cleared.
+TEST(TerminalPresenterPicture, AFailureNoteIsReadableTextOverThePicture) {
+  ModelPort port(80, 25);
+  TerminalPresenter presenter(port, ColourDepth::Ansi16);
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  display.drawLine(0, 0, 639, 479, 1, kSolidPattern, LineKind::FilledBox);  // all blue
+  presenter.refresh(display);
+  presenter.setNote("cannot write the report file FULL/R.TXT: No space left on device (ENOSPC)");
+  display.setPixel(5, 400, 2);  // the chart changes as the strip is drawn
+  presenter.refresh(display);
+  EXPECT_EQ(port.model.row(1).substr(0, 66),
+            " cannot write the report file FULL/R.TXT: No space left on device ")
+      << "cut to the picture's width, one blank on either side";
+  EXPECT_EQ(port.model.at(1, 2).foreground, 7 + 8);  // white
+  EXPECT_EQ(port.model.at(1, 2).background, 1);      // on red
+  EXPECT_EQ(port.model.at(2, 2).character, U'\u2580') << "the rest of the picture stays";
+
+  // Later refreshes leave the note alone.
+  display.setPixel(6, 400, 2);
+  presenter.refresh(display);
+  EXPECT_EQ(port.model.at(1, 3).character, U'a');
+
+  presenter.setNote("");
+  display.setPixel(7, 400, 2);
+  presenter.refresh(display);
+  EXPECT_EQ(port.model.at(1, 3).character, U'\u2580');
+  EXPECT_EQ(port.model.at(1, 3).foreground, 4) << "ANSI blue: the picture is back";
+}
+
 // The reduced picture as rows of letters: '.' black, W white, Y yellow,
 // R red, G green.
 std::vector<std::string> reducedRows(const Display& display, PictureGeometry geometry) {
