@@ -297,7 +297,7 @@ void TerminalPresenter::leave() {
   std::string out(kResetColours);
   switch (showing_) {
     case Showing::Grid: {
-      const int row = lastGridRowInUse();
+      const int row = lastGridRowKept();
       if (row > 0) {
         appendCursorMove(out, row, 1);
         out += "\r\n";
@@ -434,7 +434,8 @@ void TerminalPresenter::drawGrid(const Display& display, std::string& out) {
     moveTo(out, display.cursorRow(), display.cursorColumn());
     setCursorVisible(out, true);
   }
-  noteLeavingRow(lastGridRowInUse());
+  gridCursorRow_ = display.cursorRow();
+  noteLeavingRow(lastGridRowKept());
 }
 
 void TerminalPresenter::drawPicture(const Display& display, std::string& out) {
@@ -552,6 +553,14 @@ int TerminalPresenter::lastGridRowInUse() const {
     }
   }
   return 0;
+}
+
+// The row below which the shell's prompt belongs: the last row that holds
+// anything, or the row above the emulated cursor when that is further
+// down, so that a text ending with an empty line (the goodbye, the
+// verdict) keeps it.
+int TerminalPresenter::lastGridRowKept() const {
+  return std::max(lastGridRowInUse(), gridCursorRow_ - 1);
 }
 
 // Keeps the bytes that a signal handler writes on the way out up to date,

@@ -103,6 +103,7 @@ class TerminalPresenter final : public Presenter {
   void advanceCursor();
   void noteLeavingRow(int row);
   int lastGridRowInUse() const;
+  int lastGridRowKept() const;
 
   TerminalPort& port_;
   ColourDepth depth_;
@@ -125,8 +126,9 @@ class TerminalPresenter final : public Presenter {
   int cursorColumn_ = 0;
   bool inkKnown_ = false;
   Ink ink_;
-  int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
-  int leavingRow_ = -1;   // the row the leaving bytes were made for
+  int cursorShown_ = -1;   // -1 unknown, 0 hidden, 1 shown
+  int leavingRow_ = -1;    // the row the leaving bytes were made for
+  int gridCursorRow_ = 1;  // the emulated cursor's row at the last grid refresh
   // The note to show over the picture, and what the terminal shows of it.
   std::string note_;
   std::string noteShown_;

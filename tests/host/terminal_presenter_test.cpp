@@ -195,6 +195,45 @@ TEST(TerminalPresenterGrid, FinishLeavesTheScreenAndPutsTheCursorBelowIt) {
   }
 }
 
+// The goodbye text and the verdict end with an empty line: the prompt
+// belongs below it, where the emulated cursor stands, not on it.
+TEST(TerminalPresenterGrid, FinishKeepsATrailingEmptyLine) {
+  struct Case {
+    int emptyLines;  // printed after the last text line
+    int expectedCursorRow;
+    int expectedScrolls;
+  };
+  for (const Case& c : {Case{0, 3, 0}, Case{1, 4, 0}, Case{2, 5, 0}}) {
+    ModelPort port;
+    TerminalPresenter presenter(port, ColourDepth::Ansi16);
+    Display display;
+    display.clearScreen();
+    display.locate(1, 1, false);
+    display.printText("Thanks for using GALO v1.3.0", true);
+    display.printText("See you next test....", true);
+    for (int i = 0; i < c.emptyLines; ++i) display.printText("", true);
+    presenter.finish(display);
+    EXPECT_EQ(port.model.cursorRow(), c.expectedCursorRow) << c.emptyLines;
+    EXPECT_EQ(port.model.cursorColumn(), 1);
+    EXPECT_EQ(port.model.scrolls(), c.expectedScrolls);
+    EXPECT_EQ(port.model.trimmedRow(2), "See you next test....");
+  }
+  // At the bottom: the text window scrolled, the empty line is row 24 and
+  // the prompt comes on the last row.
+  ModelPort port;
+  TerminalPresenter presenter(port, ColourDepth::Ansi16);
+  Display display;
+  display.clearScreen();
+  display.locate(24, 1, false);
+  display.printText("verdict", true);
+  display.printText("", true);  // the empty line on row 25; the text window scrolls
+  presenter.finish(display);
+  EXPECT_EQ(port.model.cursorRow(), 25);
+  EXPECT_EQ(port.model.scrolls(), 0);
+  EXPECT_EQ(port.model.trimmedRow(23), "verdict");
+  EXPECT_EQ(port.model.trimmedRow(24), "");
+}
+
 TEST(TerminalPresenterGrid, ABackgroundColourCountsAsWritten) {
   ModelPort port;
   TerminalPresenter presenter(port, ColourDepth::Ansi16);
