@@ -62,7 +62,7 @@ bool HostPresenter::showsScreen(const Display& display) const {
   return choose(display) != ShownIn::Nowhere;
 }
 
-void HostPresenter::showNote(std::string_view note) {
+void HostPresenter::showFailureNote(std::string_view note) {
   if (terminal_ != nullptr) terminal_->setNote(note);
 }
 

@@ -30,7 +30,7 @@ class HostPresenter final : public Presenter {
   bool showsScreen(const Display& display) const override;
   // The terminal's reduced picture cannot show a failure's text; the
   // window shows the screen itself legibly.
-  void showNote(std::string_view note) override;
+  void showFailureNote(std::string_view note) override;
 
   ShownIn choose(const Display& display) const;
 

@@ -107,7 +107,7 @@ void Machine::noteFailure(std::string message, bool shownOnScreen) {
 }
 
 void Machine::showFailureNote(std::string_view note) {
-  if (presenter_ != nullptr) presenter_->showNote(note);
+  if (presenter_ != nullptr) presenter_->showFailureNote(note);
 }
 
 std::vector<std::string> Machine::unseenFailures() const {

@@ -36,7 +36,7 @@ class Presenter {
   // A one-line note about a failure that the screen also shows (the red
   // strip on a chart), for a presenter that cannot show the screen's own
   // text legibly (a reduced picture in a terminal). Empty: no note.
-  virtual void showNote(std::string_view) {}
+  virtual void showFailureNote(std::string_view) {}
 };
 
 // Shows nothing while the program runs; at the end it writes the text

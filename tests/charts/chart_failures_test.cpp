@@ -210,7 +210,7 @@ class WatchedPresenter final : public Presenter {
   void refresh(const Display&) override {}
   void finish(const Display&) override {}
   bool showsScreen(const Display&) const override { return watched_; }
-  void showNote(std::string_view note) override { notes.emplace_back(note); }
+  void showFailureNote(std::string_view note) override { notes.emplace_back(note); }
   std::vector<std::string> notes;
 
  private:

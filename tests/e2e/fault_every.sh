@@ -46,7 +46,8 @@ add_case() {
     echo "cd '$work/$name' || exit 99"
     echo "ulimit -c 0"
     echo "$setup"
-    printf 'exec "%s"' "$galo_en"
+    # shellcheck disable=SC2016
+    printf 'exec ${LAUNCH:-} "%s"' "$galo_en"
     printf ' %q' "$@"
     echo " <keys 2>err.txt"
   } >"$work/$name.sh"
@@ -74,9 +75,14 @@ add_case size_limit 'ulimit -f 1' "$report_keys" /S:1 /F:R
 add_case killed_leftover 'printf "half a report" >.R.TXT.k1LL3d' "$report_keys" /S:1 /F:R
 add_case lp_talks "PATH=$work/lp_talks:/usr/bin:/bin" "$print_keys" /S:1
 add_case lp_helper "PATH=$work/lp_helper:/usr/bin:/bin" "$print_keys" /S:1
+# Started by a parent that ignores SIGCHLD, which the program inherits.
+cat >"$work/ignore_sigchld.py" <<'PY'
+import os, signal, sys
+signal.signal(signal.SIGCHLD, signal.SIG_IGN)
+os.execv(sys.argv[1], sys.argv[1:])
+PY
 add_case sigchld_ignored "PATH=$work/lp_ok:/usr/bin:/bin
-exec python3 -c 'import os, signal, sys; signal.signal(signal.SIGCHLD, signal.SIG_IGN); os.execv(sys.argv[1], sys.argv[1:])' \\" \
-  "$print_keys" /S:1
+LAUNCH='python3 $work/ignore_sigchld.py'" "$print_keys" /S:1
 add_case stdout_full 'exec >/dev/full' "$goodbye_keys" /S:1 /F:R
 add_case stdout_closed 'exec >&-' "$goodbye_keys" /S:1 /F:R
 
