@@ -57,6 +57,7 @@ void HostPresenter::refresh(const Display& display) {
     try {
       window_->refresh(display);
       windowShown_ = true;
+      usedWindow_ = true;
     } catch (const PlatformFailure& failure) {
       // A display that cannot give what the window needs ends nothing:
       // the screen goes where it would go without a display.
@@ -66,7 +67,10 @@ void HostPresenter::refresh(const Display& display) {
     }
   }
   lastShownIn_ = where;
-  if (where == ShownIn::Terminal) terminal_->refresh(display);
+  if (where == ShownIn::Terminal) {
+    terminal_->refresh(display);
+    usedTerminal_ = true;
+  }
 }
 
 void HostPresenter::finish(const Display& display) {

@@ -36,6 +36,9 @@ class HostPresenter final : public Presenter {
   // The warning about a window given up, kept until the terminal is given
   // back; empty when there is none or it was said already.
   const std::string& warningForExit() const { return warning_; }
+  // Whether the screen has been shown there during this run.
+  bool usedTerminal() const { return usedTerminal_; }
+  bool usedWindow() const { return usedWindow_; }
 
  private:
   bool windowUsable();
@@ -48,6 +51,8 @@ class HostPresenter final : public Presenter {
   bool windowGivenUpWhileShown_ = false;
   std::string warning_;
   ShownIn lastShownIn_ = ShownIn::Nowhere;
+  bool usedTerminal_ = false;
+  bool usedWindow_ = false;
 };
 
 }  // namespace galo
