@@ -125,12 +125,16 @@ PATH="$work/hung_lp:$PATH" start_windowed chart_lp /S:10
 keys "$window" Down Return
 wait_idle_pid chart_lp "$pid" 30
 window=$(window_of "$pid")
-keys "$window" p
-for _ in $(seq 100); do
-  [ -s "$work/lp.pid" ] && break
-  sleep 0.1
+# On a busy machine the chart may take the first P before it reads keys:
+# P again until lp runs (keys typed meanwhile wait in the window).
+for _ in $(seq 15); do
+  keys "$window" p
+  for _ in $(seq 20); do
+    [ -s "$work/lp.pid" ] && break 2
+    sleep 0.1
+  done
 done
-[ -s "$work/lp.pid" ] || fail "chart_lp: P started no lp"
+[ -s "$work/lp.pid" ] || fail "chart_lp: P started no lp within 30 s"
 close_window "$window"
 expect_end chart_lp "$pid" 3 130
 kill -0 "$(cat "$work/lp.pid")" 2>/dev/null && fail "chart_lp: the hung lp was left running"
