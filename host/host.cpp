@@ -88,6 +88,8 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   pc.keyboard.addSource(stdinKeys);
   WindowKeySource windowKeys(window);
   if (displayNamed) pc.keyboard.addSource(windowKeys);
+  // A window closed while lp keeps the program waiting is seen at once.
+  if (displayNamed) printer.setGiveUp([&window] { return window.endRequested(); });
   pc.keyboard.setPlatformKeyHandler([&](const std::string& key) {
     if (key != kPictureKey) return false;
     try {
@@ -134,6 +136,9 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   // After the terminal is back, so the message comes below the screen.
   if (!failureMessage.empty()) std::fprintf(stderr, "galo: %s\n", failureMessage.c_str());
   if (!exitNote.empty()) std::fprintf(stderr, "galo: %s\n", exitNote.c_str());
+  if (!presenter.warningForExit().empty()) {
+    std::fprintf(stderr, "galo: %s\n", presenter.warningForExit().c_str());
+  }
   return status;
 }
 
