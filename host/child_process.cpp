@@ -24,7 +24,7 @@ namespace {
 
 // How often the wait looks at the clock and the give-up question when
 // nothing else wakes it, and at the child when the kernel cannot tell.
-constexpr int kGiveUpIntervalMilliseconds = 100;
+constexpr int kGiveUpIntervalMilliseconds = 50;
 constexpr int kReapIntervalMilliseconds = 20;
 // After the child has ended, what its pipes still hold is read at most
 // this many times: a grandchild that keeps them open and talks on must

@@ -19,7 +19,7 @@ struct ChildRun {
   // rest is read and dropped, so that a child that talks without end can
   // neither stall nor fill the program's memory.
   std::size_t captureLimit = 4096;
-  // Asked at least ten times a second while the child runs; true stops it
+  // Asked about twenty times a second while the child runs; true stops it
   // at once (the user has left the program, say). May be empty.
   std::function<bool()> giveUp;
 };

@@ -100,7 +100,8 @@ void removeLeftovers(const std::string& folder, const std::string& base) {
 
 }  // namespace
 
-DiskReportFiles::DiskReportFiles(std::string folder) : folder_(std::move(folder)) {
+DiskReportFiles::DiskReportFiles(std::string folder, std::string kind)
+    : folder_(std::move(folder)), kind_(std::move(kind)) {
   addLeavingHook(removeTemporaryFile);
   static bool exitHookAdded = false;
   if (!exitHookAdded) {
@@ -143,7 +144,7 @@ void DiskReportFiles::open(std::string_view name) {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd < 0) fail("cannot create the report file", errno);
+  if (fd < 0) fail("cannot create the", errno);
   fd_ = fd;
   temporaryPath_ = buffer.data();
   noteTemporaryFile(temporaryPath_);
@@ -168,19 +169,19 @@ void DiskReportFiles::close() {
     const ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail("cannot write the report file", errno);
+      fail("cannot write the", errno);
     }
     written += static_cast<std::size_t>(n);
   }
   // Some file systems have no permissions to set (a FAT stick, a network
   // share) and refuse; the report is still worth having.
   ::fchmod(fd_, mode_);
-  if (::fsync(fd_) != 0) fail("cannot write the report file", errno);
+  if (::fsync(fd_) != 0) fail("cannot write the", errno);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) fail("cannot write the report file", errno);
+  if (::close(fd) != 0) fail("cannot write the", errno);
   if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
-    fail("cannot replace the report file", errno);
+    fail("cannot replace the", errno);
   }
   noteTemporaryFile({});
   temporaryPath_.clear();
@@ -212,7 +213,8 @@ void DiskReportFiles::abandon() {
 
 void DiskReportFiles::fail(const char* what, int error) {
   abandon();
-  throw PlatformFailure(std::string(what) + " " + displayName_ + ": " + errorText(error));
+  throw PlatformFailure(std::string(what) + " " + kind_ + " " + displayName_ + ": " +
+                        errorText(error));
 }
 
 }  // namespace galo

@@ -15,7 +15,9 @@ namespace galo {
 // the next report of that name. A replaced report keeps its permissions.
 class DiskReportFiles final : public ReportFiles {
  public:
-  explicit DiskReportFiles(std::string folder = ".");
+  // kind names the file in failure messages ("cannot create the report
+  // file NAME: ...").
+  explicit DiskReportFiles(std::string folder = ".", std::string kind = "report file");
   DiskReportFiles(const DiskReportFiles&) = delete;
   DiskReportFiles& operator=(const DiskReportFiles&) = delete;
   ~DiskReportFiles() override;
@@ -30,6 +32,7 @@ class DiskReportFiles final : public ReportFiles {
   [[noreturn]] void fail(const char* what, int error);
 
   std::string folder_;
+  std::string kind_;
   std::string displayName_;  // the name as the program gave it
   std::string finalPath_;
   std::string temporaryPath_;

@@ -10,13 +10,18 @@
 #include <vector>
 
 #include "host/disk_report_files.h"
+#include "host/disk_result_store.h"
+#include "host/host_console.h"
 #include "host/host_presenter.h"
+#include "host/host_system_probe.h"
 #include "host/lp_printer.h"
 #include "host/picture.h"
 #include "host/standard_streams.h"
 #include "host/system_clock.h"
+#include "host/terminal/key_decoder.h"
 #include "host/terminal/stdin_key_source.h"
 #include "host/terminal/terminal.h"
+#include "host/terminal/terminal_abilities.h"
 #include "host/terminal/terminal_presenter.h"
 #include "host/window/window_presenter_sdl.h"
 #include "platform/platform_failure.h"
@@ -35,6 +40,11 @@ std::string fileNameOf(const std::string& path) {
 }  // namespace
 
 int runHosted(int argc, char** argv, const std::function<void(Machine&)>& program) {
+  return runHosted(argc, argv, HostSettings{}, program);
+}
+
+int runHosted(int argc, char** argv, const HostSettings& settings,
+              const std::function<void(Machine&)>& program) {
   holdClosedStandardStreams();
   // First of all, so that the terminal is given back however the program
   // ends from here on.
@@ -47,21 +57,41 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
   Machine pc(clock, printer, reportFiles);
   pc.setArguments(std::vector<std::string>(argv + 1, argv + argc));
 
+  HostConsole console(STDERR_FILENO);
+  DiskResultStore resultStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  pc.setConsole(&console);
+  pc.setResultStore(&resultStore);
+
   std::optional<TerminalPresenter> terminalPresenter;
-  if (terminal.outputIsTerminal()) {
+  if (terminal.outputIsTerminal() && settings.screen == ScreenUse::Everywhere) {
+    // Before any key is read: the terminal's answers must not reach the
+    // keyboard, and what was typed meanwhile must.
+    const TerminalAbilities abilities =
+        probeTerminal(STDIN_FILENO, STDOUT_FILENO, std::getenv("GALO_PICTURE"), environ);
     terminalPresenter.emplace(
-        terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")));
+        terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")),
+        abilities.picture, CellSize{abilities.answers.cellWidth, abilities.answers.cellHeight});
+    KeyDecoder typedAhead;
+    std::vector<std::string> keys;
+    typedAhead.feed(abilities.answers.typed, 0, keys);
+    typedAhead.finish(keys);
+    for (std::string& key : keys) pc.keyboard.pushKey(std::move(key));
   }
   WindowPresenter window;
-  const bool displayNamed = WindowPresenter::displayNamed();
+  const bool displayNamed =
+      settings.screen != ScreenUse::Nowhere && WindowPresenter::displayNamed();
   HostPresenter presenter(terminalPresenter ? &*terminalPresenter : nullptr,
                           displayNamed ? &window : nullptr);
-  pc.setPresenter(&presenter);
+  if (settings.screen != ScreenUse::Nowhere) pc.setPresenter(&presenter);
+  HostSystemProbe probe(&presenter, displayNamed ? &window : nullptr);
+  pc.setSystemProbe(&probe);
 
   StdinKeySource stdinKeys(STDIN_FILENO);
   pc.keyboard.addSource(stdinKeys);
   WindowKeySource windowKeys(window);
   if (displayNamed) pc.keyboard.addSource(windowKeys);
+  // A window closed while lp keeps the program waiting is seen at once.
+  if (displayNamed) printer.setGiveUp([&window] { return window.endRequested(); });
   pc.keyboard.setPlatformKeyHandler([&](const std::string& key) {
     if (key != kPictureKey) return false;
     try {
@@ -107,6 +137,7 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
     status = status == 0 ? 1 : status;
   }
   terminal.restore();
+  console.flush();
   // After the terminal is back, so the message comes below the screen.
   if (!failureMessage.empty()) std::fprintf(stderr, "galo: %s\n", failureMessage.c_str());
   // A report, picture or print job that failed where nobody saw it: the
@@ -116,6 +147,9 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
     if (status == 0) status = 1;
   }
   if (!exitNote.empty()) std::fprintf(stderr, "galo: %s\n", exitNote.c_str());
+  if (!presenter.warningForExit().empty()) {
+    std::fprintf(stderr, "galo: %s\n", presenter.warningForExit().c_str());
+  }
   return status;
 }
 

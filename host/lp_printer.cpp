@@ -84,7 +84,7 @@ void LpPrinter::submitJob() {
   if (outcome.timedOut) {
     throw PlatformFailure("lp: no answer from the print system; the job was cancelled");
   }
-  if (outcome.gaveUp) throw PlatformFailure("lp: the job was cancelled");
+  if (outcome.gaveUp) throw PlatformFailure("lp: stopped; the job was cancelled");
   // lp's own status decides: a helper it left behind holding its output
   // open does not make an accepted job a failure.
   if (WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) return;

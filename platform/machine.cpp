@@ -27,6 +27,21 @@ int64_t realNanoseconds() {
 Machine::Machine(Clock& clock, Printer& printer, ReportFiles& reportFiles)
     : keyboard(clock), clock_(clock), printer_(printer), reportFiles_(reportFiles) {}
 
+Console& Machine::console() {
+  if (console_ == nullptr) throw PlatformFailure("this machine has no console");
+  return *console_;
+}
+
+ResultStore& Machine::resultStore() {
+  if (resultStore_ == nullptr) throw PlatformFailure("this machine keeps no result files");
+  return *resultStore_;
+}
+
+SystemProbe& Machine::systemProbe() {
+  if (systemProbe_ == nullptr) throw PlatformFailure("this machine tells nothing about itself");
+  return *systemProbe_;
+}
+
 std::string Machine::commandTail() const {
   std::string tail;
   for (std::size_t i = 0; i < arguments_.size(); ++i) {
@@ -47,17 +62,19 @@ std::string Machine::pollKey() {
   std::string key = keyboard.pollKey();
   // Someone went on after the failure on the screen.
   if (!key.empty()) failuresNotYetRead_.clear();
-  refreshIfDue(clock_.read().steadyNanoseconds);
+  refreshIfDue(clock_.read().steadyNanoseconds, false);
   return key;
 }
 
 float Machine::secondsSinceMidnight() {
   const ClockReading reading = clock_.read();
-  refreshIfDue(reading.steadyNanoseconds);
+  // The clock is read while the program is busy: timing a test, or
+  // waiting out a delay.
+  refreshIfDue(reading.steadyNanoseconds, true);
   return reading.secondsSinceMidnight;
 }
 
-void Machine::refreshIfDue(int64_t steadyNanoseconds) {
+void Machine::refreshIfDue(int64_t steadyNanoseconds, bool busy) {
   if (presenter_ == nullptr) return;
   const bool modeChanged = display.mode() != lastMode_;
   const int64_t sinceLast = steadyNanoseconds - lastCheckNanoseconds_;
@@ -66,7 +83,10 @@ void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   const bool changed =
       modeChanged || display.changeCount() != lastChangeCount_ || presenter_->needsRefresh();
   const int64_t sinceShown = steadyNanoseconds - lastRefreshNanoseconds_;
-  const bool spacedOut = sinceShown >= 0 && sinceShown < refreshIntervalNanoseconds_;
+  const int64_t interval =
+      busy ? std::max(refreshIntervalNanoseconds_, presenter_->busyRefreshIntervalNanoseconds())
+           : refreshIntervalNanoseconds_;
+  const bool spacedOut = sinceShown >= 0 && sinceShown < interval;
   if (!changed || (!modeChanged && spacedOut)) {
     // Nothing to show yet: the presenter still reads its events (a window
     // being closed, say).
@@ -118,6 +138,10 @@ std::vector<std::string> Machine::unseenFailures() const {
 
 void Machine::exitProgram(int status) {
   throw ProgramExit{status};
+}
+
+void Machine::exitProgram(int status, std::string note) {
+  throw ProgramExit{status, std::move(note)};
 }
 
 }  // namespace galo

@@ -32,7 +32,7 @@ class Presenter {
   virtual int64_t busyRefreshIntervalNanoseconds() const { return 1'000'000'000 / 60; }
   // Whether a person can see the display as it is now. A failure shown on
   // a screen nobody sees must be told some other way.
-  virtual bool showsScreen(const Display&) const { return true; }
+  virtual bool showsScreen(const Display&) { return true; }
   // A one-line note about a failure that the screen also shows (the red
   // strip on a chart), for a presenter that cannot show the screen's own
   // text legibly (a reduced picture in a terminal). Empty: no note.
@@ -46,7 +46,7 @@ class NullPresenter final : public Presenter {
  public:
   void refresh(const Display&) override {}
   void finish(const Display& display) override;
-  bool showsScreen(const Display&) const override { return false; }
+  bool showsScreen(const Display&) override { return false; }
 };
 
 }  // namespace galo

@@ -209,7 +209,7 @@ class WatchedPresenter final : public Presenter {
   explicit WatchedPresenter(bool watched) : watched_(watched) {}
   void refresh(const Display&) override {}
   void finish(const Display&) override {}
-  bool showsScreen(const Display&) const override { return watched_; }
+  bool showsScreen(const Display&) override { return watched_; }
   void showFailureNote(std::string_view note) override { notes.emplace_back(note); }
   std::vector<std::string> notes;
 
