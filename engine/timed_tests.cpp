@@ -159,13 +159,14 @@ void scoreTest(Session& session, int16_t videoMode, int16_t testNumber, double e
   // The CPU test's longer time is divided by before the user's is restored.
   if (savedSeconds != 0) s.testSeconds = savedSeconds;
   // Scaled scores use the single-precision 0.6, widened to double.
-  if (s.scoringMode == 2) rate = (s.modeOffset + rate) * static_cast<double>(0.6F);
+  if (s.scoringMode == ScoringMode::Scaled)
+    rate = (s.modeOffset + rate) * static_cast<double>(0.6F);
   // Round to the nearest whole number, a fraction of exactly 0.5 going down.
   const double whole = std::floor(rate);
   rate = rate - whole > 0.5 ? whole + 1 : whole;
   s.lastRate = rate;
   s.ResultTable[static_cast<size_t>(testNumber + s.modeOffset)] = rate;
-  if (s.scoringMode == 1) {
+  if (s.scoringMode == ScoringMode::Detailed) {
     showTestDetail(session, videoMode, testNumber);
     waitForKey(session.pc);
   }

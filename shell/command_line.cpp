@@ -6,6 +6,7 @@
 
 #include "engine/product_header.h"
 #include "engine/text_verdict.h"
+#include "platform/pc_colour.h"
 
 namespace galo {
 
@@ -48,8 +49,8 @@ void applyToken(Session& session, std::string_view token, ParseState& parse) {
   if (token.size() == 2 && token[0] == '/' && token[1] >= '1' && token[1] <= '8') {
     s.referenceMachine = static_cast<int16_t>(token[1] - '0');
   }
-  if (token == "/D") s.scoringMode = 1;
-  if (token == "/E") s.scoringMode = 2;
+  if (token == "/D") s.scoringMode = ScoringMode::Detailed;
+  if (token == "/E") s.scoringMode = ScoringMode::Scaled;
   if (token.substr(0, 3) == "/S:") {
     const double seconds = leadingNumber(token.substr(3));
     s.testSeconds = seconds < 1 ? 1 : seconds;
@@ -88,7 +89,7 @@ void parseCommandLine(Session& session, std::string_view tail) {
 void showHelpAndExit(Session& session) {
   Display& d = session.pc.display;
   const ShellTexts& t = session.edition.shell;
-  d.setColor(7);
+  d.setColor(PcColour::LightGrey);
   printProductHeader(session);
   d.printText("", true);
   d.printText(t.helpCommands, true);

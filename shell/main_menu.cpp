@@ -3,6 +3,7 @@
 #include "charts/cpu_chart.h"
 #include "charts/results_chart.h"
 #include "engine/sequences.h"
+#include "platform/pc_colour.h"
 #include "shell/about_window.h"
 #include "shell/command_line.h"
 #include "textui/popup_menu.h"
@@ -22,6 +23,11 @@ enum MenuChoice : int16_t {
   kExit = 5,
   kEscape = 100,
 };
+
+constexpr MenuColours kMenuColours{.background = PcColour::Blue,
+                                   .frame = PcColour::LightGrey,
+                                   .title = PcColour::Yellow,
+                                   .item = PcColour::White};
 
 }  // namespace
 
@@ -45,20 +51,19 @@ void mainMenu(Session& session) {
     }
     if (stage == Stage::Backdrop) {
       d.locate(1, 1, false);
-      d.setColor(1, 0);
+      d.setColor(PcColour::Blue, PcColour::Black);
       d.clearScreen();
-      // Background 12 shows as red on the text screen.
-      drawBackground(pc, "GALO - " + state.versionText, texts.menuNotice, 15, 1, 7, 12);
+      // A light red background shows as red on the text screen.
+      drawBackground(pc, "GALO - " + state.versionText, texts.menuNotice, PcColour::White,
+                     PcColour::Blue, PcColour::LightGrey, PcColour::LightRed);
     }
 
     for (std::size_t slot = 1; slot <= 5; ++slot) state.MenuItems[slot] = texts.menuItems[slot - 1];
     // Frame at column 22, row 8, inner width 30, five items (and an
-    // animation five rows high); light grey on blue, the title yellow, the
-    // items white.
+    // animation five rows high).
     std::string title = texts.menuTitle;
-    int16_t width = 30;
-    popupMenu(pc, state.MenuItems, state.menuChoice, 22, 8, width, 5, 5, 1, 7, 14, 15, title,
-              skipAnimation);
+    MenuBox box{.left = 22, .top = 8, .width = 30, .rows = 5};
+    popupMenu(pc, state.MenuItems, state.menuChoice, box, 5, kMenuColours, title, skipAnimation);
     skipAnimation = 1;
 
     switch (state.menuChoice) {
@@ -76,7 +81,7 @@ void mainMenu(Session& session) {
         break;
       case kExit:
       case kEscape:
-        d.setColor(7, 0);
+        d.setColor(PcColour::LightGrey, PcColour::Black);
         d.clearScreen();
         sayGoodbyeAndExit(session);
       case kBlank:

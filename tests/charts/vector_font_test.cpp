@@ -36,7 +36,7 @@ class VectorFontTest : public ::testing::Test {
     return count;
   }
 
-  testing::TestMachine machine;
+  testkit::TestMachine machine;
 };
 
 TEST_F(VectorFontTest, DrawsDigitsAndThePercentSignFromTheBaseline) {

@@ -10,7 +10,7 @@
 namespace galo {
 namespace {
 
-using testing::TestMachine;
+using testkit::TestMachine;
 
 struct DetailCase {
   const char* name;
@@ -45,7 +45,7 @@ TEST_P(DetailTest, PrintsFiveLinesOverTheScreen) {
   showTestDetail(m.session, c.videoMode, c.testNumber);
 
   for (int row = 1; row <= 7; ++row) {
-    EXPECT_EQ(testing::screenRow(d, row).substr(0, 40), c.rows[static_cast<size_t>(row - 1)])
+    EXPECT_EQ(testkit::screenRow(d, row).substr(0, 40), c.rows[static_cast<size_t>(row - 1)])
         << "row " << row;
   }
   EXPECT_EQ(d.cell(2, 2).attribute, 0x07);
@@ -119,7 +119,7 @@ TEST(TestDetail, SpanishCountsAreSingles) {
     m.state.lastRate = 16777217;
     m.state.modeOffset = 10;
     showTestDetail(m.session, 1, 2);
-    const std::string row = testing::screenRow(m.pc.display, 5);
+    const std::string row = testkit::screenRow(m.pc.display, 5);
     const bool spanish = edition->language == Language::Spanish;
     EXPECT_NE(row.find(spanish ? " 16777216/s " : " 16777217/s "), std::string::npos) << row;
   }

@@ -13,7 +13,7 @@
 namespace galo {
 namespace {
 
-using testing::ModelPort;
+using testkit::ModelPort;
 
 class FakeWindow final : public WindowScreen {
  public:

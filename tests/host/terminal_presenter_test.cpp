@@ -12,7 +12,7 @@
 namespace galo {
 namespace {
 
-using testing::ModelPort;
+using testkit::ModelPort;
 
 // The screen's rows 1-n as the terminal model shows them, trailing blanks
 // removed.
@@ -122,7 +122,7 @@ TEST(TerminalPresenterGrid, PcColoursMapToAnsiColours) {
   // before blue.
   const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int colour = 0; colour < 16; ++colour) {
-    const testing::ModelCell& cell = port.model.at(colour + 1, 1);
+    const testkit::ModelCell& cell = port.model.at(colour + 1, 1);
     EXPECT_EQ(cell.foreground, colour < 8 ? ansi[colour] : ansi[colour - 8] + 8) << colour;
     EXPECT_EQ(cell.background, ansi[colour % 8]) << colour;
     EXPECT_FALSE(cell.blink);
@@ -320,13 +320,13 @@ TEST(TerminalPresenterPicture, GraphicsBecomeHalfBlocksSampledFromTheFramebuffer
   const PictureGeometry geometry = pictureGeometry({80, 25}, 640);
   ASSERT_EQ(geometry.columns, 66);
   EXPECT_FALSE(port.model.cursorVisible());
-  const testing::ModelCell& topLeft = port.model.at(1, 1);
+  const testkit::ModelCell& topLeft = port.model.at(1, 1);
   EXPECT_EQ(topLeft.character, U'\u2580');
   EXPECT_EQ(topLeft.foreground, 1);  // ANSI red
   EXPECT_EQ(topLeft.background, 1);
-  const testing::ModelCell& topRight = port.model.at(1, 66);
+  const testkit::ModelCell& topRight = port.model.at(1, 66);
   EXPECT_EQ(topRight.foreground, 0);
-  const testing::ModelCell& bottomRight = port.model.at(25, 66);
+  const testkit::ModelCell& bottomRight = port.model.at(25, 66);
   EXPECT_EQ(bottomRight.foreground, 3 + 8);  // yellow: bright brown
   EXPECT_EQ(bottomRight.background, 3 + 8);
   EXPECT_EQ(port.model.at(1, 67).character, U' ');

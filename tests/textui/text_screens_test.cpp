@@ -8,8 +8,8 @@
 namespace galo {
 namespace {
 
-using testing::screenRow;
-using testing::TestMachine;
+using testkit::screenRow;
+using testkit::TestMachine;
 
 constexpr uint8_t attr(int fg, int bg) {
   return static_cast<uint8_t>((bg & 7) << 4 | (fg & 15));
