@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/product_header.h"
 #include "engine/text_verdict.h"
-#include "platform/pc_colour.h"
+#include "shell/exit_texts.h"
 
 namespace galo {
 
@@ -84,27 +83,6 @@ void parseCommandLine(Session& session, std::string_view tail) {
   // The verdict runs only after every token has been read, so /T /3
   // compares with machine 3.
   if (applyCommandLine(session, tail)) showTextVerdict(session);
-}
-
-void showHelpAndExit(Session& session) {
-  Display& d = session.pc.display;
-  const ShellTexts& t = session.edition.shell;
-  d.setColor(PcColour::LightGrey);
-  printProductHeader(session);
-  d.printText("", true);
-  d.printText(t.helpCommands, true);
-  for (const std::string& line : t.helpLines) d.printText(line, true);
-  session.pc.exitProgram();
-}
-
-void sayGoodbyeAndExit(Session& session) {
-  Display& d = session.pc.display;
-  const ShellTexts& t = session.edition.shell;
-  d.printText(t.goodbyeThanks, false);
-  d.printText(session.state.versionText, true);
-  d.printText(t.goodbyeSeeYou, true);
-  d.printText("", true);
-  session.pc.exitProgram();
 }
 
 }  // namespace galo

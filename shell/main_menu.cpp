@@ -5,7 +5,7 @@
 #include "engine/sequences.h"
 #include "platform/pc_colour.h"
 #include "shell/about_window.h"
-#include "shell/command_line.h"
+#include "shell/exit_texts.h"
 #include "textui/popup_menu.h"
 #include "textui/text_screens.h"
 

@@ -1,8 +1,9 @@
 // The help and goodbye texts, as they land on the text screen.
+#include "shell/exit_texts.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/platform_failure.h"
-#include "shell/command_line.h"
 #include "support/test_machine.h"
 
 namespace galo {
