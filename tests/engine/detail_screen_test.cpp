@@ -65,10 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
             "Draw circles",
             167,
             3,
-            {"########################################", "# Test: Draw circles ###################",
-             "# Graphic mode: 640x480x16 #############", "# Reiteration time: 6 Seg. #############",
-             "# Number of elements:  167/s ###########", "# Reference elements: 237/s ############",
+            // clang-format off
+            {"########################################",
+             "# Test: Draw circles ###################",
+             "# Graphic mode: 640x480x16 #############",
+             "# Reiteration time: 6 Seg. #############",
+             "# Number of elements:  167/s ###########",
+             "# Reference elements: 237/s ############",
              "########################################"}},
+        // clang-format on
         DetailCase{
             "CirclesIn320x200Spanish",
             &spanishEdition(),
@@ -78,10 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
             "Draw circles",
             1203,
             3,
-            {"########################################", "# Test: Draw circles ###################",
-             "# Modo gafico: 320x200x256 #############", "# Tiempo de test: 6 Seg. ###############",
-             "# Elementos obtenidos:  1203/s #########", "# Elementos referencia: 445/s ##########",
+            // clang-format off
+            {"########################################",
+             "# Test: Draw circles ###################",
+             "# Modo gafico: 320x200x256 #############",
+             "# Tiempo de test: 6 Seg. ###############",
+             "# Elementos obtenidos:  1203/s #########",
+             "# Elementos referencia: 445/s ##########",
              "########################################"}},
+        // clang-format on
         DetailCase{
             "CpuWithoutGraphicsEnglish",
             &englishEdition(),
@@ -91,10 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
             "CPU SPEED",
             21,
             8,
-            {"########################################", "# Test: CPU SPEED ######################",
-             "# Graphic mode: None ###################", "# Reiteration time: 6 Seg. #############",
-             "# Number of elements:  21/s ############", "# Reference elements: 136/s ############",
+            // clang-format off
+            {"########################################",
+             "# Test: CPU SPEED ######################",
+             "# Graphic mode: None ###################",
+             "# Reiteration time: 6 Seg. #############",
+             "# Number of elements:  21/s ############",
+             "# Reference elements: 136/s ############",
              "########################################"}},
+        // clang-format on
         DetailCase{
             "CpuWithoutGraphicsSpanish",
             &spanishEdition(),
@@ -104,10 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
             "CPU SPEED",
             21,
             8,
-            {"########################################", "# Test: CPU SPEED ######################",
-             "# Modo gafico: Ninguno #################", "# Tiempo de test: 6 Seg. ###############",
-             "# Elementos obtenidos:  21/s ###########", "# Elementos referencia: 136/s ##########",
+            // clang-format off
+            {"########################################",
+             "# Test: CPU SPEED ######################",
+             "# Modo gafico: Ninguno #################",
+             "# Tiempo de test: 6 Seg. ###############",
+             "# Elementos obtenidos:  21/s ###########",
+             "# Elementos referencia: 136/s ##########",
              "########################################"}}),
+    // clang-format on
     [](const ::testing::TestParamInfo<DetailCase>& caseInfo) { return caseInfo.param.name; });
 
 // The Spanish edition formats the counts as singles, the English one as

@@ -121,13 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PopupMenu, DrawsFrameShadowAndHighlight) {
   Menu menu({"\r"});
   const Display& d = menu.t.pc.display;
+  // clang-format off
   const Picture expected = {
-      "╔══════════════════════════════╗  ", "║          Main menu           ║▒▒",
-      "╟──────────────────────────────╢▒▒", "║ one                          ║▒▒",
-      "║ two                          ║▒▒", "║                              ║▒▒",
-      "║ four                         ║▒▒", "║ five                         ║▒▒",
-      "╚══════════════════════════════╝▒▒", "  ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+      "╔══════════════════════════════╗  ",
+      "║          Main menu           ║▒▒",
+      "╟──────────────────────────────╢▒▒",
+      "║ one                          ║▒▒",
+      "║ two                          ║▒▒",
+      "║                              ║▒▒",
+      "║ four                         ║▒▒",
+      "║ five                         ║▒▒",
+      "╚══════════════════════════════╝▒▒",
+      "  ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
   };
+  // clang-format on
   EXPECT_EQ(cutOut(d, 8, 17, 22, 55), expected);
   EXPECT_EQ(attributeAt(d, 8, 22), attr(7, 1));
   for (int column = 23; column <= 52; ++column) {
@@ -198,8 +205,12 @@ TEST(PopupMenu, AMenuDownToRow24NeverScrolls) {
   popupMenu(t.pc, items, choice, box, 5, kMenuColours, title, 1);
   EXPECT_EQ(cutOut(d, 1, 1, 1, 7), Picture{"top row"});
   EXPECT_EQ(cutOut(d, 16, 16, 5, 6), Picture{"╔═"});
-  EXPECT_EQ(cutOut(d, 24, 25, 5, 28),
-            (Picture{"╚════════════════════╝▒▒", "  ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒"}));
+  // clang-format off
+  EXPECT_EQ(cutOut(d, 24, 25, 5, 28), (Picture{
+      "╚════════════════════╝▒▒",
+      "  ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+  }));
+  // clang-format on
   EXPECT_EQ(choice, 2);
 }
 
@@ -215,8 +226,15 @@ TEST(PopupMenu, TheBottomShadowFollowsTheAnimationHeight) {
   std::string title = "menu";
   popupMenu(t.pc, items, choice, box, 3, kMenuColours, title, 1);
   // rows 6 puts the bottom shadow on row 2 + 6 + 4 = 12, below a gap.
-  EXPECT_EQ(cutOut(d, 8, 12, 3, 16), (Picture{"╚══════════╝▒▒", "              ", "              ",
-                                              "              ", "  ▒▒▒▒▒▒▒▒▒▒▒▒"}));
+  // clang-format off
+  EXPECT_EQ(cutOut(d, 8, 12, 3, 16), (Picture{
+      "╚══════════╝▒▒",
+      "              ",
+      "              ",
+      "              ",
+      "  ▒▒▒▒▒▒▒▒▒▒▒▒",
+  }));
+  // clang-format on
 }
 
 // Remembers every distinct screen a person would have seen.
@@ -318,8 +336,14 @@ TEST(DrawBox, SingleDoubleAndNothing) {
   drawBox(t.pc, 2, 2, 3, 1, BoxStyle::Single);
   drawBox(t.pc, 8, 2, 2, 2, BoxStyle::Double);
   drawBox(t.pc, 14, 2, 2, 2, static_cast<BoxStyle>(2));
-  EXPECT_EQ(cutOut(d, 2, 5, 2, 17), (Picture{"┌───┐ ╔══╗      ", "│   │ ║  ║      ",
-                                             "└───┘ ║  ║      ", "      ╚══╝      "}));
+  // clang-format off
+  EXPECT_EQ(cutOut(d, 2, 5, 2, 17), (Picture{
+      "┌───┐ ╔══╗      ",
+      "│   │ ║  ║      ",
+      "└───┘ ║  ║      ",
+      "      ╚══╝      ",
+  }));
+  // clang-format on
   EXPECT_EQ(attributeAt(d, 3, 3), attr(14, 2));
   EXPECT_EQ(attributeAt(d, 3, 15), attr(7, 0));
 }
