@@ -29,6 +29,16 @@ enum class RunState : int16_t {
   FullBatteryDone = 2,
 };
 
+// What a timed test really did: its element count and the seconds between
+// a fine clock read just before its loop and one just after it. The classic
+// score divides by testSeconds from a floored start second; elements /
+// seconds is the repeatable rate beside it.
+struct Measurement {
+  double elements = 0;
+  double seconds = 0;
+  double rate() const { return seconds > 0 ? elements / seconds : 0; }
+};
+
 struct BenchmarkState {
   // Pen-command strings of the vector font, by character code (42-92 used).
   std::array<std::string, 93> GlyphTable{};
@@ -38,9 +48,10 @@ struct BenchmarkState {
   std::vector<SlotRow> ReferenceTable;
   // MachineNames[m], m = 1 ... machineCount (index 0 stays empty).
   std::vector<std::string> MachineNames;
-  std::array<std::string, 11> TestNames{};  // 1-10
-  std::array<std::string, 3> ModeNames{};   // 1-2
-  SlotRow ResultTable{};                    // this machine, slots 0-20
+  std::array<std::string, 11> TestNames{};         // 1-10
+  std::array<std::string, 3> ModeNames{};          // 1-2
+  SlotRow ResultTable{};                           // this machine, slots 0-20
+  std::array<Measurement, kSlotCount> Measured{};  // by slot, as ResultTable
   std::string versionText;
   double testSeconds = 0;
   ScoringMode scoringMode = ScoringMode::Normal;

@@ -7,21 +7,33 @@ namespace galo {
 
 void runFullTest(Session& session, ChartScreen showTestChart) {
   BenchmarkState& s = session.state;
-  Display& d = session.pc.display;
   // Results are measured once per program run; later visits show them.
   if (s.runState == RunState::FullBatteryDone) {
     showTestChart(session);
     return;
   }
+  measureFullBattery(session);
+  showTestChart(session);
+}
+
+void measureFullBattery(Session& session, const BeforeTest& beforeTest) {
+  BenchmarkState& s = session.state;
+  Display& d = session.pc.display;
+  auto announce = [&](int16_t videoMode, int16_t test) {
+    if (beforeTest) beforeTest(videoMode, test);
+  };
   // Each graphics test in 320 x 200 and straight after in 640 x 480.
   for (int16_t test = 1; test <= 9; ++test) {
     d.clearScreen();
+    announce(kVideo320x200, test);
     runTest(session, kVideo320x200, test);
+    announce(kVideo640x480, test);
     runTest(session, kVideo640x480, test);
   }
   // A CPU score from the CPU-only item is kept, not measured again.
   if (s.runState == RunState::NothingMeasured) {
     d.clearScreen();
+    announce(kVideo640x480, kCpuSpeedTest);
     runTest(session, kVideo640x480, kCpuSpeedTest);
   }
   // The 320 x 200 view of the chart shows the CPU score as its tenth bar.
@@ -33,7 +45,6 @@ void runFullTest(Session& session, ChartScreen showTestChart) {
     if (s.ResultTable[10] > s.ReferenceTable[static_cast<size_t>(m)][10]) s.referenceMachine = m;
   }
   s.runState = RunState::FullBatteryDone;
-  showTestChart(session);
 }
 
 void runCpuOnly(Session& session) {

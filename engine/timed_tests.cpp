@@ -199,8 +199,13 @@ void runTest(Session& session, int16_t videoMode, int16_t testNumber) {
   // testSeconds all the same. The scores depend on it.
   const double startSecond = std::floor(static_cast<double>(pc.secondsSinceMidnight()));
 
+  // The fine reads stay outside the loop, so the loop itself is untouched.
+  int64_t loopNanoseconds = 0;
   auto timed = [&](auto&& element) {
-    return timeElements(pc, startSecond, s.testSeconds, element);
+    const int64_t loopStart = pc.clock().fineNanoseconds();
+    const double count = timeElements(pc, startSecond, s.testSeconds, element);
+    loopNanoseconds = pc.clock().fineNanoseconds() - loopStart;
+    return count;
   };
   double elementCount = 0;
   switch (testNumber) {
@@ -254,6 +259,8 @@ void runTest(Session& session, int16_t videoMode, int16_t testNumber) {
     default:
       return;
   }
+  s.Measured[static_cast<size_t>(testNumber + s.modeOffset)] = {
+      elementCount, static_cast<double>(loopNanoseconds) / 1e9};
   scoreTest(session, videoMode, testNumber, elementCount, savedSeconds);
 }
 

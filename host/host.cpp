@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "host/disk_report_files.h"
+#include "host/disk_result_store.h"
+#include "host/host_console.h"
 #include "host/host_presenter.h"
+#include "host/host_system_probe.h"
 #include "host/lp_printer.h"
 #include "host/picture.h"
 #include "host/system_clock.h"
@@ -35,6 +38,11 @@ std::string fileNameOf(const std::string& path) {
 }  // namespace
 
 int runHosted(int argc, char** argv, const std::function<void(Machine&)>& program) {
+  return runHosted(argc, argv, HostSettings{}, program);
+}
+
+int runHosted(int argc, char** argv, const HostSettings& settings,
+              const std::function<void(Machine&)>& program) {
   // First of all, so that the terminal is given back however the program
   // ends from here on.
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
@@ -46,16 +54,24 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
   Machine pc(clock, printer, reportFiles);
   pc.setArguments(std::vector<std::string>(argv + 1, argv + argc));
 
+  HostConsole console(STDERR_FILENO);
+  DiskResultStore resultStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  pc.setConsole(&console);
+  pc.setResultStore(&resultStore);
+
   std::optional<TerminalPresenter> terminalPresenter;
-  if (terminal.outputIsTerminal()) {
+  if (terminal.outputIsTerminal() && settings.screen == ScreenUse::Everywhere) {
     terminalPresenter.emplace(
         terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")));
   }
   WindowPresenter window;
-  const bool displayNamed = WindowPresenter::displayNamed();
+  const bool displayNamed =
+      settings.screen != ScreenUse::Nowhere && WindowPresenter::displayNamed();
   HostPresenter presenter(terminalPresenter ? &*terminalPresenter : nullptr,
                           displayNamed ? &window : nullptr);
-  pc.setPresenter(&presenter);
+  if (settings.screen != ScreenUse::Nowhere) pc.setPresenter(&presenter);
+  HostSystemProbe probe(&presenter, displayNamed ? &window : nullptr);
+  pc.setSystemProbe(&probe);
 
   StdinKeySource stdinKeys(STDIN_FILENO);
   pc.keyboard.addSource(stdinKeys);
@@ -103,6 +119,7 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
     status = status == 0 ? 1 : status;
   }
   terminal.restore();
+  console.flush();
   // After the terminal is back, so the message comes below the screen.
   if (!failureMessage.empty()) std::fprintf(stderr, "galo: %s\n", failureMessage.c_str());
   if (!exitNote.empty()) std::fprintf(stderr, "galo: %s\n", exitNote.c_str());

@@ -28,8 +28,12 @@ void HostPresenter::refresh(const Display& display) {
     window_->hide();
     windowShown_ = false;
   }
-  if (where == ShownIn::Terminal) terminal_->refresh(display);
+  if (where == ShownIn::Terminal) {
+    terminal_->refresh(display);
+    usedTerminal_ = true;
+  }
   if (where == ShownIn::Window) {
+    usedWindow_ = true;
     window_->refresh(display);
     windowShown_ = true;
   }

@@ -29,12 +29,17 @@ class HostPresenter final : public Presenter {
   void poll() override;
 
   ShownIn choose(const Display& display);
+  // Whether the screen has been shown there during this run.
+  bool usedTerminal() const { return usedTerminal_; }
+  bool usedWindow() const { return usedWindow_; }
 
  private:
   TerminalPresenter* terminal_;
   WindowScreen* window_;
   bool windowShown_ = false;
   ShownIn lastShownIn_ = ShownIn::Nowhere;
+  bool usedTerminal_ = false;
+  bool usedWindow_ = false;
 };
 
 }  // namespace galo

@@ -27,6 +27,21 @@ int64_t realNanoseconds() {
 Machine::Machine(Clock& clock, Printer& printer, ReportFiles& reportFiles)
     : keyboard(clock), clock_(clock), printer_(printer), reportFiles_(reportFiles) {}
 
+Console& Machine::console() {
+  if (console_ == nullptr) throw PlatformFailure("this machine has no console");
+  return *console_;
+}
+
+ResultStore& Machine::resultStore() {
+  if (resultStore_ == nullptr) throw PlatformFailure("this machine keeps no result files");
+  return *resultStore_;
+}
+
+SystemProbe& Machine::systemProbe() {
+  if (systemProbe_ == nullptr) throw PlatformFailure("this machine tells nothing about itself");
+  return *systemProbe_;
+}
+
 std::string Machine::commandTail() const {
   std::string tail;
   for (std::size_t i = 0; i < arguments_.size(); ++i) {
@@ -94,6 +109,10 @@ void Machine::finishPresenter() {
 
 void Machine::exitProgram(int status) {
   throw ProgramExit{status};
+}
+
+void Machine::exitProgram(int status, std::string note) {
+  throw ProgramExit{status, std::move(note)};
 }
 
 }  // namespace galo

@@ -36,6 +36,10 @@ constexpr MenuColours kMenuColours{.background = PcColour::Blue,
 // after the about window the backdrop is drawn again, and after the blank
 // item only the menu is.
 void mainMenu(Session& session) {
+  mainMenu(session, AfterBattery{});
+}
+
+void mainMenu(Session& session, const AfterBattery& afterBattery) {
   Machine& pc = session.pc;
   Display& d = pc.display;
   const ShellTexts& texts = session.edition.shell;
@@ -67,11 +71,22 @@ void mainMenu(Session& session) {
     skipAnimation = 1;
 
     switch (state.menuChoice) {
-      case kFullTest:
-        runFullTest(session, showTestChart);
+      case kFullTest: {
+        const bool measures = state.runState != RunState::FullBatteryDone;
+        runFullTest(session, [&](Session& s) {
+          if (measures && afterBattery) afterBattery(BatteryKind::Full);
+          showTestChart(s);
+        });
         stage = Stage::Screen;
         break;
+      }
       case kCpuOnly:
+        // The chart would measure the CPU test itself; measuring first
+        // lets the new result be kept before the chart opens.
+        if (state.runState == RunState::NothingMeasured && afterBattery) {
+          runCpuOnly(session);
+          afterBattery(BatteryKind::CpuOnly);
+        }
         showCpuChart(session);
         stage = Stage::Screen;
         break;

@@ -270,4 +270,10 @@ void WindowKeySource::pump(Keyboard& keyboard, double) {
   for (std::string& key : window_.takeKeys()) keyboard.pushKey(std::move(key));
 }
 
+std::string WindowPresenter::videoDriver() const {
+  if (!videoStarted_ || sdl().GetCurrentVideoDriver == nullptr) return {};
+  const char* driver = sdl().GetCurrentVideoDriver();
+  return driver == nullptr ? std::string() : std::string(driver);
+}
+
 }  // namespace galo

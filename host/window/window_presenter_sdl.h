@@ -38,6 +38,8 @@ class WindowPresenter final : public WindowScreen {
   void finish(const Display& display) override;
   void hide() override;
   bool shown() const { return shown_; }
+  // SDL's video driver once the window's video has started, else empty.
+  std::string videoDriver() const;
 
   // Handles the window's events: keys are kept for the key source, a
   // window uncovered or resized is drawn again, and closing the window
