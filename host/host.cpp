@@ -17,8 +17,10 @@
 #include "host/lp_printer.h"
 #include "host/picture.h"
 #include "host/system_clock.h"
+#include "host/terminal/key_decoder.h"
 #include "host/terminal/stdin_key_source.h"
 #include "host/terminal/terminal.h"
+#include "host/terminal/terminal_abilities.h"
 #include "host/terminal/terminal_presenter.h"
 #include "host/window/window_presenter_sdl.h"
 #include "platform/platform_failure.h"
@@ -61,8 +63,18 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
 
   std::optional<TerminalPresenter> terminalPresenter;
   if (terminal.outputIsTerminal() && settings.screen == ScreenUse::Everywhere) {
+    // Before any key is read: the terminal's answers must not reach the
+    // keyboard, and what was typed meanwhile must.
+    const TerminalAbilities abilities =
+        probeTerminal(STDIN_FILENO, STDOUT_FILENO, std::getenv("GALO_PICTURE"), environ);
     terminalPresenter.emplace(
-        terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")));
+        terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")),
+        abilities.picture, CellSize{abilities.answers.cellWidth, abilities.answers.cellHeight});
+    KeyDecoder typedAhead;
+    std::vector<std::string> keys;
+    typedAhead.feed(abilities.answers.typed, 0, keys);
+    typedAhead.finish(keys);
+    for (std::string& key : keys) pc.keyboard.pushKey(std::move(key));
   }
   WindowPresenter window;
   const bool displayNamed =

@@ -62,6 +62,11 @@ bool HostPresenter::needsRefresh() const {
   return lastShownIn_ == ShownIn::Terminal && terminal_->needsRefresh();
 }
 
+int64_t HostPresenter::busyRefreshIntervalNanoseconds() const {
+  if (lastShownIn_ == ShownIn::Terminal) return terminal_->busyRefreshIntervalNanoseconds();
+  return Presenter::busyRefreshIntervalNanoseconds();
+}
+
 void HostPresenter::poll() {
   if (windowShown_) window_->poll();
 }

@@ -2,8 +2,8 @@
 // Picks where the screen is shown, mode by mode: the text mode in the
 // terminal when stdout is one, else in the window when a display can be
 // opened, else nowhere; the graphics modes in the window when a display
-// can be opened, else as a reduced picture in the terminal when stdout is
-// one, else nowhere.
+// can be opened, else as a picture in the terminal when stdout is one,
+// else nowhere.
 #include <cstdint>
 
 #include "host/window/window_screen.h"
@@ -27,6 +27,8 @@ class HostPresenter final : public Presenter {
   void finish(const Display& display) override;
   bool needsRefresh() const override;
   void poll() override;
+  // The pace that whatever shows the screen now asks for.
+  int64_t busyRefreshIntervalNanoseconds() const override;
 
   ShownIn choose(const Display& display);
   // Whether the screen has been shown there during this run.

@@ -60,17 +60,19 @@ std::string Machine::commandTail() const {
 
 std::string Machine::pollKey() {
   std::string key = keyboard.pollKey();
-  refreshIfDue(clock_.read().steadyNanoseconds);
+  refreshIfDue(clock_.read().steadyNanoseconds, false);
   return key;
 }
 
 float Machine::secondsSinceMidnight() {
   const ClockReading reading = clock_.read();
-  refreshIfDue(reading.steadyNanoseconds);
+  // The clock is read while the program is busy: timing a test, or
+  // waiting out a delay.
+  refreshIfDue(reading.steadyNanoseconds, true);
   return reading.secondsSinceMidnight;
 }
 
-void Machine::refreshIfDue(int64_t steadyNanoseconds) {
+void Machine::refreshIfDue(int64_t steadyNanoseconds, bool busy) {
   if (presenter_ == nullptr) return;
   const bool modeChanged = display.mode() != lastMode_;
   const int64_t sinceLast = steadyNanoseconds - lastCheckNanoseconds_;
@@ -79,7 +81,10 @@ void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   const bool changed =
       modeChanged || display.changeCount() != lastChangeCount_ || presenter_->needsRefresh();
   const int64_t sinceShown = steadyNanoseconds - lastRefreshNanoseconds_;
-  const bool spacedOut = sinceShown >= 0 && sinceShown < refreshIntervalNanoseconds_;
+  const int64_t interval =
+      busy ? std::max(refreshIntervalNanoseconds_, presenter_->busyRefreshIntervalNanoseconds())
+           : refreshIntervalNanoseconds_;
+  const bool spacedOut = sinceShown >= 0 && sinceShown < interval;
   if (!changed || (!modeChanged && spacedOut)) {
     // Nothing to show yet: the presenter still reads its events (a window
     // being closed, say).

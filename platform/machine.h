@@ -71,8 +71,9 @@ class Machine {
   Clock& clock() { return clock_; }
   // Shows the display now if a refresh is due (1/60 s since the last one,
   // or twenty times the last refresh's cost if that is longer; or the mode
-  // changed). Called from key polls and clock reads only.
-  void refreshIfDue(int64_t steadyNanoseconds);
+  // changed). Called from key polls and clock reads only; busy (a clock
+  // read) also honours the presenter's busy interval.
+  void refreshIfDue(int64_t steadyNanoseconds, bool busy = false);
   // Shows the final screen; called once as the program ends.
   void finishPresenter();
 
