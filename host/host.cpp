@@ -25,12 +25,13 @@
 #include "host/terminal/terminal_presenter.h"
 #include "host/window/window_presenter_sdl.h"
 #include "platform/platform_failure.h"
+#include "platform/scan_code.h"
 
 namespace galo {
 namespace {
 
 // F12 saves a picture of the screen; the program never sees the key.
-const std::string kPictureKey{'\0', static_cast<char>(134)};
+const std::string kPictureKey = extendedKey(ScanCode::F12);
 
 std::string fileNameOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/window/sdl_library.h"
+#include "host/window/window_keys.h"
 #include "host/window/window_layout.h"
 #include "host/window/x11_window_watch.h"
 #include "host/window/x_display_probe.h"
@@ -40,10 +41,6 @@ uint32_t xrgb(const Rgb& rgb) {
          rgb.b;
 }
 
-std::string extendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
-
 // Ends the program the way Ctrl+C in the terminal does: the terminal's
 // handler gives the terminal back and the process ends with status 130.
 // Should SIGINT be ignored (the program was started that way), it still
@@ -51,82 +48,6 @@ std::string extendedKey(int scanCode) {
 [[noreturn]] void endAsByCtrlC() {
   std::raise(SIGINT);
   throw ProgramExit{130};
-}
-
-// The PC key of a key that gives no text: NUL and the PC scan code for the
-// cursor and function keys, the control codes for Enter, Esc, Tab and
-// Backspace. Empty for keys whose text comes from SDL_TEXTINPUT.
-std::string pcKeyOf(SDL_Keycode keycode, uint16_t modifiers) {
-  switch (keycode) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return "\r";
-    case SDLK_ESCAPE:
-      return "\x1b";
-    case SDLK_TAB:
-      return "\t";
-    case SDLK_BACKSPACE:
-      return "\b";
-    case SDLK_UP:
-      return extendedKey(72);
-    case SDLK_DOWN:
-      return extendedKey(80);
-    case SDLK_LEFT:
-      return extendedKey(75);
-    case SDLK_RIGHT:
-      return extendedKey(77);
-    case SDLK_HOME:
-      return extendedKey(71);
-    case SDLK_END:
-      return extendedKey(79);
-    case SDLK_PAGEUP:
-      return extendedKey(73);
-    case SDLK_PAGEDOWN:
-      return extendedKey(81);
-    case SDLK_INSERT:
-      return extendedKey(82);
-    case SDLK_DELETE:
-      return extendedKey(83);
-    case SDLK_F11:
-      return extendedKey(133);
-    case SDLK_F12:
-      return extendedKey(134);
-    default:
-      break;
-  }
-  if (keycode >= SDLK_F1 && keycode <= SDLK_F10) return extendedKey(59 + (keycode - SDLK_F1));
-  // Without Num Lock the keypad is a second set of cursor keys.
-  if ((modifiers & KMOD_NUM) == 0) {
-    switch (keycode) {
-      case SDLK_KP_8:
-        return extendedKey(72);
-      case SDLK_KP_2:
-        return extendedKey(80);
-      case SDLK_KP_4:
-        return extendedKey(75);
-      case SDLK_KP_6:
-        return extendedKey(77);
-      case SDLK_KP_7:
-        return extendedKey(71);
-      case SDLK_KP_1:
-        return extendedKey(79);
-      case SDLK_KP_9:
-        return extendedKey(73);
-      case SDLK_KP_3:
-        return extendedKey(81);
-      case SDLK_KP_0:
-        return extendedKey(82);
-      case SDLK_KP_PERIOD:
-        return extendedKey(83);
-      default:
-        break;
-    }
-  }
-  // Ctrl with a letter gives no text: it is the control code, as on the PC.
-  if ((modifiers & KMOD_CTRL) != 0 && keycode >= SDLK_a && keycode <= SDLK_z) {
-    return std::string(1, static_cast<char>(keycode - SDLK_a + 1));
-  }
-  return {};
 }
 
 }  // namespace

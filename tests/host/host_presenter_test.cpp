@@ -14,7 +14,7 @@
 namespace galo {
 namespace {
 
-using testing::ModelPort;
+using testkit::ModelPort;
 
 class FakeWindow final : public WindowScreen {
  public:
@@ -166,7 +166,7 @@ TEST(HostPresenterTest, AWindowThatCannotBeDrawnGivesTheScreenToTheTerminal) {
   int redCells = 0;
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      const testing::ModelCell& cell = port.model.at(row, column);
+      const testkit::ModelCell& cell = port.model.at(row, column);
       if (cell.background == 1 || cell.foreground == 1) ++redCells;
     }
   }
