@@ -16,6 +16,7 @@
 #include "host/host_system_probe.h"
 #include "host/lp_printer.h"
 #include "host/picture.h"
+#include "host/standard_streams.h"
 #include "host/system_clock.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/stdin_key_source.h"
@@ -24,12 +25,13 @@
 #include "host/terminal/terminal_presenter.h"
 #include "host/window/window_presenter_sdl.h"
 #include "platform/platform_failure.h"
+#include "platform/scan_code.h"
 
 namespace galo {
 namespace {
 
 // F12 saves a picture of the screen; the program never sees the key.
-const std::string kPictureKey{'\0', static_cast<char>(134)};
+const std::string kPictureKey = extendedKey(ScanCode::F12);
 
 std::string fileNameOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -44,6 +46,7 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
 
 int runHosted(int argc, char** argv, const HostSettings& settings,
               const std::function<void(Machine&)>& program) {
+  holdClosedStandardStreams();
   // First of all, so that the terminal is given back however the program
   // ends from here on.
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
@@ -88,12 +91,17 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   pc.keyboard.addSource(stdinKeys);
   WindowKeySource windowKeys(window);
   if (displayNamed) pc.keyboard.addSource(windowKeys);
+  // A window closed while lp keeps the program waiting is seen at once.
+  if (displayNamed) printer.setGiveUp([&window] { return window.endRequested(); });
   pc.keyboard.setPlatformKeyHandler([&](const std::string& key) {
     if (key != kPictureKey) return false;
     try {
       window.showNote("saved " + fileNameOf(saveNextPicture(pc.display, ".")));
     } catch (const PlatformFailure& failure) {
+      // Only the window shows the note; anywhere else the failure is told
+      // as the program ends.
       window.showNote(failure.what());
+      pc.noteFailure(failure.what(), presenter.choose(pc.display) == ShownIn::Window);
     }
     return true;
   });
@@ -133,7 +141,16 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   console.flush();
   // After the terminal is back, so the message comes below the screen.
   if (!failureMessage.empty()) std::fprintf(stderr, "galo: %s\n", failureMessage.c_str());
+  // A report, picture or print job that failed where nobody saw it: the
+  // results were not kept as asked, which a script must be able to tell.
+  for (const std::string& unseen : pc.unseenFailures()) {
+    std::fprintf(stderr, "galo: %s\n", unseen.c_str());
+    if (status == 0) status = 1;
+  }
   if (!exitNote.empty()) std::fprintf(stderr, "galo: %s\n", exitNote.c_str());
+  if (!presenter.warningForExit().empty()) {
+    std::fprintf(stderr, "galo: %s\n", presenter.warningForExit().c_str());
+  }
   return status;
 }
 

@@ -40,6 +40,8 @@ std::string Machine::commandTail() const {
 
 std::string Machine::pollKey() {
   std::string key = keyboard.pollKey();
+  // Someone went on after the failure on the screen.
+  if (!key.empty()) failuresNotYetRead_.clear();
   refreshIfDue(clock_.read().steadyNanoseconds, false);
   return key;
 }
@@ -76,6 +78,28 @@ void Machine::refreshIfDue(int64_t steadyNanoseconds, bool busy) {
 
 void Machine::finishPresenter() {
   if (presenter_ != nullptr) presenter_->finish(display);
+}
+
+bool Machine::screenIsShown() const {
+  return presenter_ != nullptr && presenter_->showsScreen(display);
+}
+
+void Machine::noteFailure(std::string message, bool shownOnScreen) {
+  if (shownOnScreen) {
+    failuresNotYetRead_.push_back(std::move(message));
+  } else {
+    failuresNotShown_.push_back(std::move(message));
+  }
+}
+
+void Machine::showFailureNote(std::string_view note) {
+  if (presenter_ != nullptr) presenter_->showFailureNote(note);
+}
+
+std::vector<std::string> Machine::unseenFailures() const {
+  std::vector<std::string> unseen = failuresNotShown_;
+  unseen.insert(unseen.end(), failuresNotYetRead_.begin(), failuresNotYetRead_.end());
+  return unseen;
 }
 
 void Machine::exitProgram(int status) {

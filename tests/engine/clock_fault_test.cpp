@@ -80,7 +80,7 @@ struct FaultWorld {
   }
   JumpingClock clock;
   RecordingPrinter printer;
-  testing::MemoryReportFiles files;
+  testkit::MemoryReportFiles files;
   Machine pc{clock, printer, files};
   BenchmarkState state;
   Session session{pc, state, englishEdition()};

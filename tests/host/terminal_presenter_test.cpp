@@ -12,7 +12,7 @@
 namespace galo {
 namespace {
 
-using testing::ModelPort;
+using testkit::ModelPort;
 
 // The screen's rows 1-n as the terminal model shows them, trailing blanks
 // removed.
@@ -122,7 +122,7 @@ TEST(TerminalPresenterGrid, PcColoursMapToAnsiColours) {
   // before blue.
   const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int colour = 0; colour < 16; ++colour) {
-    const testing::ModelCell& cell = port.model.at(colour + 1, 1);
+    const testkit::ModelCell& cell = port.model.at(colour + 1, 1);
     EXPECT_EQ(cell.foreground, colour < 8 ? ansi[colour] : ansi[colour - 8] + 8) << colour;
     EXPECT_EQ(cell.background, ansi[colour % 8]) << colour;
     EXPECT_FALSE(cell.blink);
@@ -193,6 +193,45 @@ TEST(TerminalPresenterGrid, FinishLeavesTheScreenAndPutsTheCursorBelowIt) {
     EXPECT_TRUE(port.lastWrite().find("\x1b[0m") != std::string::npos);
     EXPECT_EQ(port.leaving, "");
   }
+}
+
+// The goodbye text and the verdict end with an empty line: the prompt
+// belongs below it, where the emulated cursor stands, not on it.
+TEST(TerminalPresenterGrid, FinishKeepsATrailingEmptyLine) {
+  struct Case {
+    int emptyLines;  // printed after the last text line
+    int expectedCursorRow;
+    int expectedScrolls;
+  };
+  for (const Case& c : {Case{0, 3, 0}, Case{1, 4, 0}, Case{2, 5, 0}}) {
+    ModelPort port;
+    TerminalPresenter presenter(port, ColourDepth::Ansi16);
+    Display display;
+    display.clearScreen();
+    display.locate(1, 1, false);
+    display.printText("Thanks for using GALO v1.3.0", true);
+    display.printText("See you next test....", true);
+    for (int i = 0; i < c.emptyLines; ++i) display.printText("", true);
+    presenter.finish(display);
+    EXPECT_EQ(port.model.cursorRow(), c.expectedCursorRow) << c.emptyLines;
+    EXPECT_EQ(port.model.cursorColumn(), 1);
+    EXPECT_EQ(port.model.scrolls(), c.expectedScrolls);
+    EXPECT_EQ(port.model.trimmedRow(2), "See you next test....");
+  }
+  // At the bottom: the text window scrolled, the empty line is row 24 and
+  // the prompt comes on the last row.
+  ModelPort port;
+  TerminalPresenter presenter(port, ColourDepth::Ansi16);
+  Display display;
+  display.clearScreen();
+  display.locate(24, 1, false);
+  display.printText("verdict", true);
+  display.printText("", true);  // the empty line on row 25; the text window scrolls
+  presenter.finish(display);
+  EXPECT_EQ(port.model.cursorRow(), 25);
+  EXPECT_EQ(port.model.scrolls(), 0);
+  EXPECT_EQ(port.model.trimmedRow(23), "verdict");
+  EXPECT_EQ(port.model.trimmedRow(24), "");
 }
 
 TEST(TerminalPresenterGrid, ABackgroundColourCountsAsWritten) {
@@ -291,8 +330,8 @@ TEST(TerminalPresenterGrid, AfterASuspensionTheCursorIsHiddenAgain) {
 
 // The colour a cell of a symbol picture shows where its symbol is all one
 // colour: the background of a space, the foreground of a full block.
-int solidColourAt(const testing::TerminalModel& model, int row, int column) {
-  const testing::ModelCell& cell = model.at(row, column);
+int solidColourAt(const testkit::TerminalModel& model, int row, int column) {
+  const testkit::ModelCell& cell = model.at(row, column);
   if (cell.character == U' ') return cell.background;
   if (cell.character == U'\u2588') return cell.foreground;
   return -2;  // a symbol of two colours
@@ -334,6 +373,37 @@ TEST(TerminalPresenterPicture, GraphicsBecomeSymbolsInTheTerminalsColours) {
   presenter.finish(display);
   EXPECT_EQ(port.model.cursorRow(), 25);
   EXPECT_EQ(port.model.scrolls(), 1);
+}
+
+// A failure on a chart is a red strip in video memory, too small to read
+// in a picture of symbols: its text is written over the picture's top row,
+// and the picture comes back when the failure is cleared.
+TEST(TerminalPresenterPicture, AFailureNoteIsReadableTextOverThePicture) {
+  ModelPort port(80, 25);
+  TerminalPresenter presenter(port, ColourDepth::Ansi16);
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  display.drawLine(0, 0, 639, 479, 1, kSolidPattern, LineKind::FilledBox);  // all blue
+  presenter.refresh(display);
+  presenter.setNote("cannot write the report file FULL/R.TXT: No space left on device (ENOSPC)");
+  display.setPixel(5, 400, 2);  // the chart changes as the strip is drawn
+  presenter.refresh(display);
+  const std::string text = " cannot write the report file FULL/R.TXT: No space left on device (";
+  EXPECT_EQ(port.model.row(1).substr(0, 67), text.substr(0, 66) + " ")
+      << "cut to the picture's width, one blank on either side";
+  EXPECT_EQ(port.model.at(1, 2).foreground, 7 + 8);  // white
+  EXPECT_EQ(port.model.at(1, 2).background, 1);      // on red
+  EXPECT_EQ(solidColourAt(port.model, 12, 30), 4) << "the rest of the picture stays";
+
+  // Later refreshes leave the note alone, also where the first row changes.
+  display.drawLine(0, 0, 639, 8, 2, kSolidPattern, LineKind::FilledBox);
+  presenter.refresh(display);
+  EXPECT_EQ(port.model.at(1, 3).character, U'a');
+
+  presenter.setNote("");
+  display.setPixel(7, 400, 2);
+  presenter.refresh(display);
+  EXPECT_NE(port.model.at(1, 3).character, U'a') << "the picture is back";
 }
 
 TEST(TerminalPresenterPicture, ATrueColourTerminalGetsThePalettesExactColours) {

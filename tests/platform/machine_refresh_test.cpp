@@ -27,7 +27,7 @@ class CountingPresenter final : public Presenter {
 // One virtual second of clock reads a millisecond apart, the screen changing
 // before each.
 int refreshesInOneSecond(int64_t costNanoseconds) {
-  testing::TestMachine t;
+  testkit::TestMachine t;
   t.clock.setStep(0.001);
   t.clock.setTicking(false);
   CountingPresenter presenter(t.clock, costNanoseconds);

@@ -17,6 +17,10 @@
 #                            waits until a case's program is in a timed test
 #   start_xvfb, window_of PID, close_window WINDOW: the window under Xvfb
 
+# The waits and fail come from the shared prologue; a script that sourced it
+# already keeps its own exit handling.
+declare -F wait_until >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+
 # Tells whether a PNG picture (the F12 pictures, 8-bit palette) shows the
 # red failure strip across its top rows: prints "strip" or "none".
 picture_strip() {
