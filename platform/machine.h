@@ -14,6 +14,7 @@
 #include "platform/presenter.h"
 #include "platform/printer.h"
 #include "platform/random.h"
+#include "platform/refresh_pacing.h"
 #include "platform/report_file.h"
 #include "platform/result_store.h"
 #include "platform/system_facts.h"
@@ -101,11 +102,9 @@ class Machine {
   ResultStore* resultStore_ = nullptr;
   SystemProbe* systemProbe_ = nullptr;
   std::vector<std::string> arguments_;
+  RefreshPacing pacing_;
   std::vector<std::string> failuresNotShown_;
   std::vector<std::string> failuresNotYetRead_;
-  int64_t lastCheckNanoseconds_ = 0;
-  int64_t lastRefreshNanoseconds_ = 0;
-  int64_t refreshIntervalNanoseconds_ = 1'000'000'000 / 60;
   uint64_t lastChangeCount_ = ~uint64_t{0};
   ScreenMode lastMode_ = ScreenMode::TextMode;
 };

@@ -8,13 +8,8 @@
 set -uo pipefail
 galo_en="$1"
 galo_es="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib/common.bash"
+make_work
 
 mkdir -p "$work/good" "$work/bad"
 # The stand-in records each job and its arguments in the folder it is

@@ -86,8 +86,9 @@ LAUNCH='python3 $work/ignore_sigchld.py'" "$print_keys" /S:1
 add_case stdout_full 'exec >/dev/full' "$goodbye_keys" /S:1 /F:R
 add_case stdout_closed 'exec >&-' "$goodbye_keys" /S:1 /F:R
 
-# The signals during the third test.
-sleep 8
+# The signals during a test: once each program is under way in one.
+wait_under_way usr1_in_test 120
+wait_under_way term_in_test 120
 kill -USR1 "$(program_pid usr1_in_test)"
 kill -TERM "$(program_pid term_in_test)"
 

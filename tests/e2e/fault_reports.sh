@@ -11,16 +11,12 @@
 set -u
 galo_en=$(realpath "$1")
 
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/common.bash"
+need python3
+make_work
 mounts=()
-cleanup() {
-  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT; [ -n "${KEEP:-}" ] && trap - EXIT
+at_exit 'for m in "${mounts[@]}"; do umount "$m"; done'
 source "$(dirname "$0")/lib/fault_common.bash"
-
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 0; }
 
 # Keys as a terminal sends them.
 DOWN=$'\e[B'
@@ -162,8 +158,9 @@ expect_strip file_ok 1 none
 expect_strip file_ok 2 none
 ls -A "$work/file_ok" | grep -q '^\.R\.TXT' && fail "file_ok: a temporary file was left behind"
 
+skipped=()
 for name in file_unwritable file_full; do
-  [ -f "$work/$name.status" ] || { echo "SKIP: $name needs a tmpfs mount (root)"; continue; }
+  [ -f "$work/$name.status" ] || { skipped+=("$name"); continue; }
   expect_status "$name" 1
   grep -q '^galo: cannot \(create\|write\) the report file' "$work/$name.err" ||
     fail "$name: stderr does not tell the failure: $(cat "$work/$name.err")"
@@ -196,3 +193,6 @@ expect_status ten_thousand_keys 0
 expect_goodbye ten_thousand_keys
 (( $(cat "$work/ten_thousand_keys.seconds") <= 5 )) || fail "ten_thousand_keys: took too long"
 echo "PASS: 10 000 keys through a pipe"
+# Cases that need root (a tmpfs mount) run in CI; elsewhere the script
+# counts as skipped rather than passed.
+((${#skipped[@]} == 0)) || skip "${skipped[*]} need a tmpfs mount (root); the other cases passed"
