@@ -71,10 +71,32 @@ std::string Keyboard::pollKey() {
       throw ProgramExit{0, "input ended"};
     }
     if (idleNanoseconds_ >= kBackOffIdleNanoseconds || emptyPolls_ > kBackOffPolls) {
-      clock_.sleepNanoseconds(kBackOffSleepNanoseconds);
+      giveProcessorAway();
     }
   }
   return {};
+}
+
+void Keyboard::giveProcessorAway() {
+  if (waiter_ == nullptr) {
+    clock_.sleepNanoseconds(kBackOffSleepNanoseconds);
+    return;
+  }
+  // Typed keys and the end of input both wait for the program to have
+  // been idle for a while; until then the block is cut short so that they
+  // come on time. After that only a key, the end of input or the next
+  // second wakes the program.
+  const int64_t typingIdle = static_cast<int64_t>(kTypingIdleSeconds * 1e9);
+  const int64_t untilTyping = std::max(typingIdle, kEndedIdleNanoseconds) - idleNanoseconds_;
+  const int64_t timeout =
+      untilTyping > 0 ? std::max(untilTyping, kBackOffSleepNanoseconds) : kLongestBlockNanoseconds;
+  if (beforeBlocking_) beforeBlocking_();
+  const int64_t before = clock_.read().steadyNanoseconds;
+  waiter_->waitForInput(timeout);
+  const int64_t after = clock_.read().steadyNanoseconds;
+  // The whole block was waiting, however long it lasted.
+  idleNanoseconds_ += std::max<int64_t>(after - before, 0);
+  lastEmptyPollNanoseconds_ = after;
 }
 
 }  // namespace galo

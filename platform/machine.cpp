@@ -45,18 +45,60 @@ std::string Machine::commandTail() const {
 
 std::string Machine::pollKey() {
   std::string key = keyboard.pollKey();
+  busyRefresh_ = false;
   refreshIfDue(clock_.read().steadyNanoseconds);
   return key;
 }
 
-float Machine::secondsSinceMidnight() {
+float Machine::readClockOnTick() {
+  // Without a timer device nothing moves the count, so the next reading
+  // must come here again.
+  const uint32_t ticks = timerTicks_.load(std::memory_order_acquire);
+  seenTicks_ = timerAttached_ ? ticks : ticks - 1;
   const ClockReading reading = clock_.read();
+  lastClockSeconds_ = reading.secondsSinceMidnight;
+  busyRefresh_ = true;
   refreshIfDue(reading.steadyNanoseconds);
-  return reading.secondsSinceMidnight;
+  return lastClockSeconds_;
+}
+
+void Machine::awaitClockTick() {
+  if (!timerAttached_) return;
+  timerTicks_.wait(seenTicks_, std::memory_order_acquire);
+}
+
+std::atomic<uint32_t>& Machine::attachTimerDevice() {
+  timerAttached_ = true;
+  seenTicks_ = timerTicks_.load() - 1;
+  return timerTicks_;
+}
+
+void Machine::setKeyWaiter(KeyWaiter* waiter) {
+  keyboard.setWaiter(waiter, [this] {
+    refreshBeforeWaiting(clock_.read().steadyNanoseconds);
+    // The timer may stand still while the program is blocked: the first
+    // reading afterwards reads the clock, whatever the count says.
+    seenTicks_ = timerTicks_.load() - 1;
+  });
+}
+
+void Machine::refreshBeforeWaiting(int64_t steadyNanoseconds) {
+  if (presenter_ == nullptr) return;
+  presenter_->raisePendingFailure();
+  const bool modeChanged = display.mode() != lastMode_;
+  if (!modeChanged && display.changeCount() == lastChangeCount_ && !presenter_->needsRefresh()) {
+    return;
+  }
+  lastCheckNanoseconds_ = steadyNanoseconds;
+  lastRefreshNanoseconds_ = steadyNanoseconds;
+  lastMode_ = display.mode();
+  lastChangeCount_ = display.changeCount();
+  presenter_->refresh(display);
 }
 
 void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   if (presenter_ == nullptr) return;
+  presenter_->raisePendingFailure();
   const bool modeChanged = display.mode() != lastMode_;
   const int64_t sinceLast = steadyNanoseconds - lastCheckNanoseconds_;
   if (!modeChanged && sinceLast >= 0 && sinceLast < kRefreshIntervalNanoseconds) return;
@@ -64,7 +106,12 @@ void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   const bool changed =
       modeChanged || display.changeCount() != lastChangeCount_ || presenter_->needsRefresh();
   const int64_t sinceShown = steadyNanoseconds - lastRefreshNanoseconds_;
-  const bool spacedOut = sinceShown >= 0 && sinceShown < refreshIntervalNanoseconds_;
+  // While the program is busy (a timed test, a pause) a presenter may ask
+  // for fewer frames than while it waits for a key.
+  const int64_t interval = busyRefresh_ ? std::max(refreshIntervalNanoseconds_,
+                                                   presenter_->busyRefreshIntervalNanoseconds())
+                                        : refreshIntervalNanoseconds_;
+  const bool spacedOut = sinceShown >= 0 && sinceShown < interval;
   if (!changed || (!modeChanged && spacedOut)) {
     // Nothing to show yet: the presenter still reads its events (a window
     // being closed, say).

@@ -29,6 +29,11 @@ class Presenter {
   // output is expensive for its reader (pictures in a terminal) asks for
   // fewer frames then; outside timed tests every change is shown.
   virtual int64_t busyRefreshIntervalNanoseconds() const { return 1'000'000'000 / 60; }
+  // A presenter that shows the screen beside the program (on a device
+  // thread) throws here, on the program's thread, what went wrong there:
+  // a window that could not be made, or closed. Called at every refresh
+  // check.
+  virtual void raisePendingFailure() {}
 };
 
 // Shows nothing while the program runs; at the end it writes the text
