@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "host/devices/device_signals.h"
+#include "host/devices/input_device.h"
+#include "host/devices/key_queue.h"
+#include "host/devices/timer_device.h"
+#include "host/devices/video_device.h"
+#include "host/devices/wake_event.h"
 #include "host/disk_report_files.h"
 #include "host/host_presenter.h"
 #include "host/lp_printer.h"
@@ -26,14 +32,33 @@ namespace {
 // F12 saves a picture of the screen; the program never sees the key.
 const std::string kPictureKey{'\0', static_cast<char>(134)};
 
+// A shown window must read its events (a close, a key) this often; nothing
+// else wakes the video device while the screen stands still.
+constexpr int64_t kWindowEventNanoseconds = 20'000'000;
+
 std::string fileNameOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The window's keys. While a snapshot that may open the window is still on
+// its way to the video device, the window counts as shown: a program that
+// starts waiting right after drawing must not find "no key can come".
+class WindowKeys final : public KeySource {
+ public:
+  WindowKeys(KeyQueue& queue, const VideoDevice& video) : queue_(queue), video_(video) {}
+  void pump(Keyboard& keyboard, double idleSeconds) override { queue_.pump(keyboard, idleSeconds); }
+  bool ended() const override { return queue_.ended() && video_.caughtUp(); }
+
+ private:
+  KeyQueue& queue_;
+  const VideoDevice& video_;
+};
+
 }  // namespace
 
 int runHosted(int argc, char** argv, const std::function<void(Machine&)>& program) {
+  const bool stdinClosed = holdClosedStandardInput();
   // First of all, so that the terminal is given back however the program
   // ends from here on.
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
@@ -54,21 +79,52 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
   const bool displayNamed = WindowPresenter::displayNamed();
   HostPresenter presenter(terminalPresenter ? &*terminalPresenter : nullptr,
                           displayNamed ? &window : nullptr);
-  pc.setPresenter(&presenter);
 
-  StdinKeySource stdinKeys(STDIN_FILENO);
-  pc.keyboard.addSource(stdinKeys);
-  WindowKeySource windowKeys(window);
-  if (displayNamed) pc.keyboard.addSource(windowKeys);
+  // The emulated PC's devices, each on a thread of its own: the timer, the
+  // keyboard controller and the display adapter. The program's thread
+  // blocks on programWake whenever it waits for a key.
+  WakeEvent programWake;
+  TimerDevice timer(pc.attachTimerDevice(timer));
+  DeviceKeyWaiter keyWaiter(programWake, &timer);
+  pc.setKeyWaiter(&keyWaiter);
+
+  InputDevice input(STDIN_FILENO, programWake, stdinClosed);
+  pc.keyboard.addSource(input.keys());
+  // The window's keys come from its events, which are read on the video
+  // device's thread (SDL wants one thread for a window and its events).
+  KeyQueue windowKeys(KeyQueue::Entry::AtOnce, programWake);
+  windowKeys.setEnded(true);
+  VideoDevice video(presenter, programWake);
+  WindowKeys windowKeySource(windowKeys, video);
+  if (displayNamed) pc.keyboard.addSource(windowKeySource);
+
+  if (displayNamed) {
+    video.setAfterEachTurn([&] {
+      std::deque<std::string> keys = window.takeKeys();
+      windowKeys.push(std::vector<std::string>(keys.begin(), keys.end()));
+      windowKeys.setEnded(!window.shown());
+    });
+    video.setTurnInterval([&] { return window.shown() ? kWindowEventNanoseconds : -1; });
+  }
+  pc.setPresenter(&video);
   pc.keyboard.setPlatformKeyHandler([&](const std::string& key) {
     if (key != kPictureKey) return false;
+    // The picture is taken here, of the video memory as the program left
+    // it; only the note goes to the window, on its own thread.
+    std::string note;
     try {
-      window.showNote("saved " + fileNameOf(saveNextPicture(pc.display, ".")));
+      note = "saved " + fileNameOf(saveNextPicture(pc.display, "."));
     } catch (const PlatformFailure& failure) {
-      window.showNote(failure.what());
+      note = failure.what();
     }
+    video.runOnDevice([&window, note] { window.showNote(note); });
     return true;
   });
+
+  setVideoWakeFd(video.wake().fd());
+  timer.start();
+  input.start();
+  video.start();
 
   int status = 0;
   std::string failureMessage;
@@ -95,12 +151,20 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
       status = status == 0 ? 1 : status;
     }
   }
+  // The last screen is shown and every device thread is stopped and joined
+  // before the terminal is given back, so no frame can follow the restore.
   try {
     pc.finishPresenter();
   } catch (const PlatformFailure& failure) {
     if (failureMessage.empty()) failureMessage = failure.what();
     status = status == 0 ? 1 : status;
+  } catch (const ProgramExit&) {
+    // The window was closed while the last screen was shown: the program
+    // is ending anyway.
   }
+  setVideoWakeFd(-1);
+  input.stop();
+  timer.stop();
   terminal.restore();
   // After the terminal is back, so the message comes below the screen.
   if (!failureMessage.empty()) std::fprintf(stderr, "galo: %s\n", failureMessage.c_str());

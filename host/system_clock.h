@@ -5,9 +5,15 @@
 
 namespace galo {
 
-// Reads the local wall clock. A reading costs a few nanoseconds: the coarse
-// real-time clock is precise enough for 55 ms ticks, and the local midnight
-// is worked out again only when a reading passes it or once a second.
+// The local midnight of the day that holds the given moment, both in
+// nanoseconds on the real-time clock. Works out the time zone: slow.
+int64_t localMidnightNanoseconds(int64_t realNanoseconds);
+
+// Reads the local wall clock. The program reads it only when the timer
+// device's tick count moves, so a reading may take the precise real-time
+// clock, which shows a new tick as soon as the timer does; the local
+// midnight is worked out again only when a reading passes it or once a
+// second.
 class SystemClock final : public Clock {
  public:
   SystemClock();

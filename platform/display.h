@@ -104,6 +104,9 @@ class Display {
   // "\n" for each line break; the caller takes it and it is cleared.
   // Taking it is not a change of the screen, so a presenter may do it.
   std::string takeTeletype() const;
+  // Puts text taken with takeTeletype back in front of what is waiting, for
+  // a copy of the screen that replaces one whose text was never shown.
+  void restoreTeletype(std::string_view text) const { teletype_.insert(0, text); }
 
  private:
   void putCharacter(uint8_t code);

@@ -64,8 +64,11 @@ std::string Keyboard::pollKey() {
   }
 
   if (emptyPolls_ > kFlushPolls) {
-    const bool noKeyCanCome = std::all_of(sources_.begin(), sources_.end(),
-                                          [](const KeySource* source) { return source->ended(); });
+    const bool noKeyCanCome =
+        std::all_of(sources_.begin(), sources_.end(),
+                    [](const KeySource* source) { return source->ended(); }) ||
+        std::any_of(sources_.begin(), sources_.end(),
+                    [](const KeySource* source) { return source->scriptEnded(); });
     if (noKeyCanCome && idleNanoseconds_ >= kEndedIdleNanoseconds) {
       // The note goes out once the terminal is given back, below the screen.
       throw ProgramExit{0, "input ended"};

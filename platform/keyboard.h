@@ -25,6 +25,10 @@ class KeySource {
   // True once no key can ever come from this source again (a pipe that has
   // ended). A window or a terminal never ends.
   virtual bool ended() const = 0;
+  // True once a script of keys (a pipe or a file on stdin) has run out.
+  // The script is over then, whatever the other sources could still give
+  // (a window that is shown): the program ends when it next waits.
+  virtual bool scriptEnded() const { return false; }
 };
 
 // Blocks the program while it waits for a key: until a key source may

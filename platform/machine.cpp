@@ -53,6 +53,7 @@ std::string Machine::pollKey() {
 float Machine::readClockOnTick() {
   // Without a timer device nothing moves the count, so the next reading
   // must come here again.
+  if (timerControl_ != nullptr) timerControl_->keepTicking();
   const uint32_t ticks = timerTicks_.load(std::memory_order_acquire);
   seenTicks_ = timerAttached_ ? ticks : ticks - 1;
   const ClockReading reading = clock_.read();
@@ -64,11 +65,13 @@ float Machine::readClockOnTick() {
 
 void Machine::awaitClockTick() {
   if (!timerAttached_) return;
+  timerControl_->keepTicking();
   timerTicks_.wait(seenTicks_, std::memory_order_acquire);
 }
 
-std::atomic<uint32_t>& Machine::attachTimerDevice() {
+std::atomic<uint32_t>& Machine::attachTimerDevice(TimerControl& control) {
   timerAttached_ = true;
+  timerControl_ = &control;
   seenTicks_ = timerTicks_.load() - 1;
   return timerTicks_;
 }

@@ -75,7 +75,7 @@ class Machine {
   // The tick count a timer device beside the program advances (the PC's
   // timer interrupt). Once attached, readings between two ticks cost one
   // memory load.
-  std::atomic<uint32_t>& attachTimerDevice();
+  std::atomic<uint32_t>& attachTimerDevice(TimerControl& control);
   // Whoever blocks the program until a key may have come (the host's
   // input device). Without one an idle keyboard sleeps on the clock.
   void setKeyWaiter(KeyWaiter* waiter);
@@ -101,6 +101,7 @@ class Machine {
   uint32_t seenTicks_ = ~uint32_t{0};
   float lastClockSeconds_ = 0;
   bool timerAttached_ = false;
+  TimerControl* timerControl_ = nullptr;
   bool busyRefresh_ = true;
   int64_t lastCheckNanoseconds_ = 0;
   int64_t lastRefreshNanoseconds_ = 0;

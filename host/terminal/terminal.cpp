@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+
+#include "host/devices/device_signals.h"
 
 namespace galo {
 namespace {
@@ -24,8 +27,10 @@ constexpr std::size_t kLeavingCapacity = 64;
 // Everything the signal handlers need, worked out beforehand. A signal
 // handler can only reach static state, and it may only make
 // async-signal-safe calls, so nothing here is allocated or formatted while
-// a handler runs. The program is single-threaded: a handler interrupts the
-// main code, never runs beside it.
+// a handler runs. Handlers run on the program's thread only (the device
+// threads block signals), but the video device writes frames beside it:
+// what both touch is atomic, and a handler lets the frame being written
+// finish before it writes its own bytes.
 struct TerminalState {
   int inputFd = 0;
   int outputFd = 1;
@@ -44,13 +49,13 @@ struct TerminalState {
   volatile sig_atomic_t installed = 0;
   volatile sig_atomic_t rawWanted = 0;  // raw mode is on, or returns on resume
   volatile sig_atomic_t rawActive = 0;
-  volatile sig_atomic_t outputTouched = 0;  // something was written to stdout
-  volatile sig_atomic_t redraw = 0;
+  std::atomic<int> outputTouched{0};  // something was written to stdout
+  std::atomic<int> redraw{0};
   // Two buffers for the leaving bytes: the main code fills the one not in
   // use and then flips the index, so a handler always reads a whole one.
   std::array<std::array<char, kLeavingCapacity>, 2> leaving{};
-  std::array<volatile sig_atomic_t, 2> leavingLength{};
-  volatile sig_atomic_t leavingIndex = 0;
+  std::array<std::atomic<int>, 2> leavingLength{};
+  std::atomic<int> leavingIndex{0};
 };
 
 TerminalState state;
@@ -154,7 +159,19 @@ void setDefault(int signalNumber) {
   ::_exit(128 + signalNumber);
 }
 
+// A frame the video device could not finish (a terminal that stopped
+// reading) ends inside an escape sequence; CAN cancels it, so that the
+// bytes that give the terminal back are read as they are meant.
+constexpr char kCancelSequence = '\x18';
+
+void quiesceOutput() {
+  if (!quiesceDevicesBeforeRestore() && state.outputIsTerminal) {
+    writeAll(state.outputFd, &kCancelSequence, 1);
+  }
+}
+
 void onEndingSignal(int signalNumber) {
+  quiesceOutput();
   restoreNow(true);
   reRaise(signalNumber);
 }
@@ -163,7 +180,8 @@ void onSuspend(int) {
   const int savedErrno = errno;
   state.inputFlagsInUse = ::fcntl(state.inputFd, F_GETFL);
   state.outputFlagsInUse = ::fcntl(state.outputFd, F_GETFL);
-  const sig_atomic_t touched = state.outputTouched;
+  const int touched = state.outputTouched;
+  quiesceOutput();
   // Run from a script, the program can find itself in the background by
   // now: the script stopped at once and the shell took the terminal back.
   // Changing the modes would then stop the program (SIGTTOU) before it
@@ -185,6 +203,7 @@ void onSuspend(int) {
   // The process stops here and carries on after `fg`; the CONT handler
   // has brought raw mode back by then.
   ::sigprocmask(SIG_BLOCK, &only, nullptr);
+  resumeDevicesAfterRestore();
   setHandler(SIGTSTP, onSuspend);
   errno = savedErrno;
 }
@@ -199,11 +218,15 @@ void onContinue(int) {
   // again (SIGTTOU), so raw mode waits for the CONT that `fg` sends.
   if (state.rawWanted != 0 && state.rawActive == 0 && inForeground()) enterRawNow();
   state.redraw = 1;
+  wakeVideoDeviceFromSignal();
   errno = savedErrno;
 }
 
 void onResize(int) {
+  const int savedErrno = errno;
   state.redraw = 1;
+  wakeVideoDeviceFromSignal();
+  errno = savedErrno;
 }
 
 void restoreAtExit() {
@@ -235,7 +258,8 @@ Terminal::Terminal(int inputFd, int outputFd)
   state.rawActive = 0;
   state.outputTouched = 0;
   state.redraw = 0;
-  state.leavingLength = {0, 0};
+  state.leavingLength[0] = 0;
+  state.leavingLength[1] = 0;
   state.modeFd = inputIsTerminal_ ? inputFd : outputIsTerminal_ ? outputFd : -1;
   if (state.modeFd >= 0 && ::tcgetattr(state.modeFd, &state.found) == 0) {
     state.raw = state.found;
@@ -307,10 +331,14 @@ void Terminal::restore() {
 
 void Terminal::write(std::string_view bytes) {
   if (bytes.empty()) return;
+  // Once a signal handler has taken the terminal back, nothing more is
+  // written: the program is about to end or to be suspended.
+  if (!beginTerminalFrame()) return;
   state.outputTouched = 1;
   // A terminal that has gone away (a hang-up) cannot be shown anything
   // more; the hang-up signal ends the program.
   writeAll(outputFd_, bytes.data(), bytes.size());
+  endTerminalFrame();
 }
 
 TerminalSize Terminal::size() {
