@@ -73,7 +73,10 @@ std::string Keyboard::pollKey() {
       // The note goes out once the terminal is given back, below the screen.
       throw ProgramExit{0, "input ended"};
     }
-    if (idleNanoseconds_ >= kBackOffIdleNanoseconds || emptyPolls_ > kBackOffPolls) {
+    // A waiter blocks until something happens, so the program may block as
+    // soon as a flush is over; sleeping on the clock waits for a real pause.
+    if (waiter_ != nullptr || idleNanoseconds_ >= kBackOffIdleNanoseconds ||
+        emptyPolls_ > kBackOffPolls) {
       giveProcessorAway();
     }
   }
