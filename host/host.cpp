@@ -84,7 +84,7 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
   // keyboard controller and the display adapter. The program's thread
   // blocks on programWake whenever it waits for a key.
   WakeEvent programWake;
-  TimerDevice timer(pc.attachTimerDevice(timer));
+  TimerDevice timer(pc.attachTimerDevice(timer), &clock.midnight());
   DeviceKeyWaiter keyWaiter(programWake, &timer);
   pc.setKeyWaiter(&keyWaiter);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "platform/clock.h"
@@ -19,11 +20,15 @@ class SystemClock final : public Clock {
   SystemClock();
   ClockReading read() override;
   void sleepNanoseconds(int64_t nanoseconds) override;
+  // The local midnight the readings count from, for the timer device: the
+  // time zone is worked out on the program's thread alone (glibc's tzset
+  // is no place for two threads).
+  const std::atomic<int64_t>& midnight() const { return midnightNanoseconds_; }
 
  private:
   void findMidnight(int64_t realNanoseconds);
-  int64_t midnightNanoseconds_ = 0;   // local midnight, on the real-time clock
-  int64_t nextCheckNanoseconds_ = 0;  // when to look at the time zone again
+  std::atomic<int64_t> midnightNanoseconds_{0};  // local midnight, on the real-time clock
+  int64_t nextCheckNanoseconds_ = 0;             // when to look at the time zone again
 };
 
 }  // namespace galo

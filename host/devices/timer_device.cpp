@@ -36,7 +36,8 @@ TickTimes tickTimesAt(int64_t realNanoseconds, int64_t midnightNanoseconds) {
   return {static_cast<int64_t>(tick), midnightNanoseconds + static_cast<int64_t>(std::ceil(next))};
 }
 
-TimerDevice::TimerDevice(std::atomic<uint32_t>& ticks) : ticks_(ticks) {}
+TimerDevice::TimerDevice(std::atomic<uint32_t>& ticks, const std::atomic<int64_t>* midnight)
+    : ticks_(ticks), midnight_(midnight) {}
 
 TimerDevice::~TimerDevice() {
   stop();
@@ -66,7 +67,7 @@ void TimerDevice::keepTicking() {
 void TimerDevice::run() {
   std::unique_lock lock(mutex_);
   int64_t real = realNow();
-  int64_t midnight = localMidnightNanoseconds(real);
+  int64_t midnight = midnight_ != nullptr ? midnight_->load() : localMidnightNanoseconds(real);
   int64_t nextMidnightCheck = real + kNanosecondsPerSecond;
   int64_t lastTick = -1;
   while (!stopping_) {
@@ -76,10 +77,13 @@ void TimerDevice::run() {
       continue;
     }
     real = realNow();
-    // The local midnight moves with the time zone and daylight saving: it
-    // is looked at again once a second, and whenever the clock is set
-    // back past it.
-    if (real >= nextMidnightCheck || real < midnight) {
+    // The local midnight moves with the time zone and daylight saving: the
+    // clock looks at it again once a second, and whenever the wall clock
+    // is set back past it. A tick late by a changed midnight is followed
+    // by a reading that shows the right time all the same.
+    if (midnight_ != nullptr) {
+      midnight = midnight_->load(std::memory_order_relaxed);
+    } else if (real >= nextMidnightCheck || real < midnight) {
       midnight = localMidnightNanoseconds(real);
       nextMidnightCheck = real + kNanosecondsPerSecond;
     }

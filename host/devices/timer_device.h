@@ -20,7 +20,11 @@ namespace galo {
 
 class TimerDevice final : public TimerControl {
  public:
-  explicit TimerDevice(std::atomic<uint32_t>& ticks);
+  // midnight: the local midnight the clock counts from, kept up to date by
+  // the clock on the program's thread; without it the timer works it out
+  // itself (when no other thread looks at the time zone).
+  explicit TimerDevice(std::atomic<uint32_t>& ticks,
+                       const std::atomic<int64_t>* midnight = nullptr);
   ~TimerDevice() override;
   TimerDevice(const TimerDevice&) = delete;
   TimerDevice& operator=(const TimerDevice&) = delete;
@@ -37,6 +41,7 @@ class TimerDevice final : public TimerControl {
   void run();
 
   std::atomic<uint32_t>& ticks_;
+  const std::atomic<int64_t>* midnight_;
   std::atomic<bool> standingStill_{false};
   std::mutex mutex_;
   std::condition_variable wake_;
