@@ -10,11 +10,13 @@ ShellTexts spanishShellTexts();
 EngineTexts spanishEngineTexts();
 ChartTexts spanishChartTexts();
 ReportTexts spanishReportTexts();
+ResultsTexts spanishResultsTexts();
 
 CommonTexts englishCommonTexts();
 ShellTexts englishShellTexts();
 EngineTexts englishEngineTexts();
 ChartTexts englishChartTexts();
 ReportTexts englishReportTexts();
+ResultsTexts englishResultsTexts();
 
 }  // namespace galo

@@ -5,6 +5,7 @@
 // Each subsystem has its own part; the catalogues in es/ and en/ fill them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace galo {
 
@@ -109,6 +110,46 @@ struct ReportTexts {
   std::string barPairHeading;      // "Test: "
 };
 
+// The command-line features (--batch, --json, --compare, ...). These texts
+// go to standard output and standard error, not to the emulated screen, so
+// they are UTF-8. "{}" marks where a value goes, in order.
+struct ResultsTexts {
+  std::string editionName;         // "English edition"
+  std::vector<std::string> usage;  // --help, every line
+  std::string unknownOption;       // {} the option
+  std::string missingValue;        // {} the option
+  std::string unwantedValue;       // {} the option
+  std::string badRepeat;           // {} the option
+  std::string repeatWithoutBatch;
+  std::string cpuOnlyWithoutBatch;
+  std::string compareNeedsTwo;
+  std::string chartWithoutCompare;
+  std::string detailedRefused;  // /D in batch
+  std::string verdictRefused;   // /T in batch
+  std::string progress;         // run {} of {}, test {} of {}, {} name, {} mode, {} time left
+  std::string tableTest;
+  std::string tableMode;
+  std::string tableRate;    // one repetition
+  std::string tableMedian;  // several
+  std::string tableMinimum;
+  std::string tableMaximum;
+  std::string tableVariation;
+  std::string tableScore;
+  std::string tablePercent;       // {} the reference machine
+  std::string noisyTest;          // {} name, {} mode, {} variation
+  std::string historyNotKept;     // {} the reason
+  std::string historyHeading[5];  // date, edition, processor, CPU score, file
+  std::string historyEmpty;       // {} the folder
+  std::string noSuchRun;          // {} last~n
+  std::string compareRatio;       // column heading of a ratio
+  std::string withinNoise;
+  std::string faster;
+  std::string slower;
+  std::string noSpread;     // neither run was repeated
+  std::string fileProblem;  // {} file, {} what is wrong
+  std::string textMode;     // the CPU test's mode without graphics
+};
+
 struct Edition {
   Language language = Language::English;
   CommonTexts common;
@@ -116,6 +157,7 @@ struct Edition {
   EngineTexts engine;
   ChartTexts charts;
   ReportTexts report;
+  ResultsTexts results;
 };
 
 const Edition& spanishEdition();

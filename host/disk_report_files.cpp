@@ -51,7 +51,7 @@ void DiskReportFiles::open(std::string_view name) {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd < 0) fail("cannot create the report file", errno);
+  if (fd < 0) fail("cannot create the", errno);
   fd_ = fd;
   temporaryPath_ = buffer.data();
   buffer_.clear();
@@ -70,17 +70,17 @@ void DiskReportFiles::close() {
     const ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail("cannot write the report file", errno);
+      fail("cannot write the", errno);
     }
     written += static_cast<std::size_t>(n);
   }
-  if (::fchmod(fd_, newFileMode()) != 0) fail("cannot write the report file", errno);
-  if (::fsync(fd_) != 0) fail("cannot write the report file", errno);
+  if (::fchmod(fd_, newFileMode()) != 0) fail("cannot write the", errno);
+  if (::fsync(fd_) != 0) fail("cannot write the", errno);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) fail("cannot write the report file", errno);
+  if (::close(fd) != 0) fail("cannot write the", errno);
   if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
-    fail("cannot replace the report file", errno);
+    fail("cannot replace the", errno);
   }
   temporaryPath_.clear();
   buffer_.clear();
@@ -110,7 +110,8 @@ void DiskReportFiles::abandon() {
 
 void DiskReportFiles::fail(const char* what, int error) {
   abandon();
-  throw PlatformFailure(std::string(what) + " " + displayName_ + ": " + errorText(error));
+  throw PlatformFailure(std::string(what) + " " + kind_ + " " + displayName_ + ": " +
+                        errorText(error));
 }
 
 }  // namespace galo

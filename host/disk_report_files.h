@@ -10,7 +10,10 @@ namespace galo {
 // is written next to its final name and renamed over it when complete.
 class DiskReportFiles final : public ReportFiles {
  public:
-  explicit DiskReportFiles(std::string folder = ".") : folder_(std::move(folder)) {}
+  // kind names the file in failure messages ("cannot create the report
+  // file NAME: ...").
+  explicit DiskReportFiles(std::string folder = ".", std::string kind = "report file")
+      : folder_(std::move(folder)), kind_(std::move(kind)) {}
   ~DiskReportFiles() override;
   void open(std::string_view name) override;
   void print(std::string_view text, bool lineBreak) override;
@@ -23,6 +26,7 @@ class DiskReportFiles final : public ReportFiles {
   [[noreturn]] void fail(const char* what, int error);
 
   std::string folder_;
+  std::string kind_;
   std::string displayName_;  // the name as the program gave it
   std::string finalPath_;
   std::string temporaryPath_;

@@ -16,21 +16,27 @@
 #include "host/devices/video_device.h"
 #include "host/devices/wake_event.h"
 #include "host/disk_report_files.h"
+#include "host/disk_result_store.h"
+#include "host/host_console.h"
 #include "host/host_presenter.h"
+#include "host/host_system_probe.h"
 #include "host/lp_printer.h"
 #include "host/picture.h"
 #include "host/system_clock.h"
+#include "host/terminal/key_decoder.h"
 #include "host/terminal/stdin_key_source.h"
 #include "host/terminal/terminal.h"
+#include "host/terminal/terminal_abilities.h"
 #include "host/terminal/terminal_presenter.h"
 #include "host/window/window_presenter_sdl.h"
 #include "platform/platform_failure.h"
+#include "platform/scan_code.h"
 
 namespace galo {
 namespace {
 
 // F12 saves a picture of the screen; the program never sees the key.
-const std::string kPictureKey{'\0', static_cast<char>(134)};
+const std::string kPictureKey = extendedKey(ScanCode::F12);
 
 // A shown window must read its events (a close, a key) this often; nothing
 // else wakes the video device while the screen stands still.
@@ -58,6 +64,11 @@ class WindowKeys final : public KeySource {
 }  // namespace
 
 int runHosted(int argc, char** argv, const std::function<void(Machine&)>& program) {
+  return runHosted(argc, argv, HostSettings{}, program);
+}
+
+int runHosted(int argc, char** argv, const HostSettings& settings,
+              const std::function<void(Machine&)>& program) {
   const bool stdinClosed = holdClosedStandardInput();
   // First of all, so that the terminal is given back however the program
   // ends from here on.
@@ -70,15 +81,33 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
   Machine pc(clock, printer, reportFiles);
   pc.setArguments(std::vector<std::string>(argv + 1, argv + argc));
 
+  HostConsole console(STDERR_FILENO);
+  DiskResultStore resultStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  pc.setConsole(&console);
+  pc.setResultStore(&resultStore);
+
   std::optional<TerminalPresenter> terminalPresenter;
-  if (terminal.outputIsTerminal()) {
+  if (terminal.outputIsTerminal() && settings.screen == ScreenUse::Everywhere) {
+    // Before any key is read: the terminal's answers must not reach the
+    // keyboard, and what was typed meanwhile must.
+    const TerminalAbilities abilities =
+        probeTerminal(STDIN_FILENO, STDOUT_FILENO, std::getenv("GALO_PICTURE"), environ);
     terminalPresenter.emplace(
-        terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")));
+        terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")),
+        abilities.picture, CellSize{abilities.answers.cellWidth, abilities.answers.cellHeight});
+    KeyDecoder typedAhead;
+    std::vector<std::string> keys;
+    typedAhead.feed(abilities.answers.typed, 0, keys);
+    typedAhead.finish(keys);
+    for (std::string& key : keys) pc.keyboard.pushKey(std::move(key));
   }
   WindowPresenter window;
-  const bool displayNamed = WindowPresenter::displayNamed();
+  const bool displayNamed =
+      settings.screen != ScreenUse::Nowhere && WindowPresenter::displayNamed();
   HostPresenter presenter(terminalPresenter ? &*terminalPresenter : nullptr,
                           displayNamed ? &window : nullptr);
+  HostSystemProbe probe(&presenter, displayNamed ? &window : nullptr);
+  pc.setSystemProbe(&probe);
 
   // The emulated PC's devices, each on a thread of its own: the timer, the
   // keyboard controller and the display adapter. The program's thread
@@ -106,7 +135,10 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
     });
     video.setTurnInterval([&] { return window.shown() ? kWindowEventNanoseconds : -1; });
   }
-  pc.setPresenter(&video);
+  if (settings.screen != ScreenUse::Nowhere) pc.setPresenter(&video);
+  // A window closed while lp keeps the program waiting is seen at once:
+  // the video device reads the window's events meanwhile.
+  if (displayNamed) printer.setGiveUp([&video] { return video.hasFailed(); });
   pc.keyboard.setPlatformKeyHandler([&](const std::string& key) {
     if (key != kPictureKey) return false;
     // The picture is taken here, of the video memory as the program left
@@ -166,9 +198,13 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
   input.stop();
   timer.stop();
   terminal.restore();
+  console.flush();
   // After the terminal is back, so the message comes below the screen.
   if (!failureMessage.empty()) std::fprintf(stderr, "galo: %s\n", failureMessage.c_str());
   if (!exitNote.empty()) std::fprintf(stderr, "galo: %s\n", exitNote.c_str());
+  if (!presenter.warningForExit().empty()) {
+    std::fprintf(stderr, "galo: %s\n", presenter.warningForExit().c_str());
+  }
   return status;
 }
 

@@ -8,8 +8,21 @@
 
 namespace galo {
 
+// Where the emulated screen may be shown.
+enum class ScreenUse : int16_t {
+  Everywhere,  // the terminal and the window, as the host presenter picks
+  WindowOnly,  // a batch run: the terminal is kept for progress and tables
+  Nowhere,     // help, history and comparisons: no screen at all
+};
+
+struct HostSettings {
+  ScreenUse screen = ScreenUse::Everywhere;
+};
+
 // Runs program on a Machine set up for this process, and returns the exit
 // status (0 after exitProgram, non-zero after a platform failure).
 int runHosted(int argc, char** argv, const std::function<void(Machine&)>& program);
+int runHosted(int argc, char** argv, const HostSettings& settings,
+              const std::function<void(Machine&)>& program);
 
 }  // namespace galo

@@ -18,6 +18,10 @@ class Clock {
   // Gives the processor away for about the given time (the keyboard's idle
   // back-off); a virtual clock advances instead.
   virtual void sleepNanoseconds(int64_t nanoseconds) = 0;
+  // A fine steady count, read just before and just after a timed loop to
+  // tell how long the test really ran. Not a reading of the PC's clock:
+  // the loop never sees it. By default the machine's monotonic clock.
+  virtual int64_t fineNanoseconds();
 };
 
 // The timer device beside the program, as the program's thread sees it.

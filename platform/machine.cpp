@@ -27,6 +27,21 @@ int64_t realNanoseconds() {
 Machine::Machine(Clock& clock, Printer& printer, ReportFiles& reportFiles)
     : keyboard(clock), clock_(clock), printer_(printer), reportFiles_(reportFiles) {}
 
+Console& Machine::console() {
+  if (console_ == nullptr) throw PlatformFailure("this machine has no console");
+  return *console_;
+}
+
+ResultStore& Machine::resultStore() {
+  if (resultStore_ == nullptr) throw PlatformFailure("this machine keeps no result files");
+  return *resultStore_;
+}
+
+SystemProbe& Machine::systemProbe() {
+  if (systemProbe_ == nullptr) throw PlatformFailure("this machine tells nothing about itself");
+  return *systemProbe_;
+}
+
 std::string Machine::commandTail() const {
   std::string tail;
   for (std::size_t i = 0; i < arguments_.size(); ++i) {
@@ -45,8 +60,7 @@ std::string Machine::commandTail() const {
 
 std::string Machine::pollKey() {
   std::string key = keyboard.pollKey();
-  busyRefresh_ = false;
-  refreshIfDue(clock_.read().steadyNanoseconds);
+  refreshIfDue(clock_.read().steadyNanoseconds, false);
   return key;
 }
 
@@ -58,8 +72,9 @@ float Machine::readClockOnTick() {
   seenTicks_ = timerAttached_ ? ticks : ticks - 1;
   const ClockReading reading = clock_.read();
   lastClockSeconds_ = reading.secondsSinceMidnight;
-  busyRefresh_ = true;
-  refreshIfDue(reading.steadyNanoseconds);
+  // The clock is read while the program is busy: timing a test, or
+  // waiting out a delay.
+  refreshIfDue(reading.steadyNanoseconds, true);
   return lastClockSeconds_;
 }
 
@@ -99,7 +114,7 @@ void Machine::refreshBeforeWaiting(int64_t steadyNanoseconds) {
   presenter_->refresh(display);
 }
 
-void Machine::refreshIfDue(int64_t steadyNanoseconds) {
+void Machine::refreshIfDue(int64_t steadyNanoseconds, bool busy) {
   if (presenter_ == nullptr) return;
   presenter_->raisePendingFailure();
   const bool modeChanged = display.mode() != lastMode_;
@@ -109,11 +124,9 @@ void Machine::refreshIfDue(int64_t steadyNanoseconds) {
   const bool changed =
       modeChanged || display.changeCount() != lastChangeCount_ || presenter_->needsRefresh();
   const int64_t sinceShown = steadyNanoseconds - lastRefreshNanoseconds_;
-  // While the program is busy (a timed test, a pause) a presenter may ask
-  // for fewer frames than while it waits for a key.
-  const int64_t interval = busyRefresh_ ? std::max(refreshIntervalNanoseconds_,
-                                                   presenter_->busyRefreshIntervalNanoseconds())
-                                        : refreshIntervalNanoseconds_;
+  const int64_t interval =
+      busy ? std::max(refreshIntervalNanoseconds_, presenter_->busyRefreshIntervalNanoseconds())
+           : refreshIntervalNanoseconds_;
   const bool spacedOut = sinceShown >= 0 && sinceShown < interval;
   if (!changed || (!modeChanged && spacedOut)) {
     // Nothing to show yet: the presenter still reads its events (a window
@@ -144,6 +157,10 @@ void Machine::finishPresenter() {
 
 void Machine::exitProgram(int status) {
   throw ProgramExit{status};
+}
+
+void Machine::exitProgram(int status, std::string note) {
+  throw ProgramExit{status, std::move(note)};
 }
 
 }  // namespace galo

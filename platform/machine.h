@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
 #include "platform/printer.h"
 #include "platform/random.h"
 #include "platform/report_file.h"
+#include "platform/result_store.h"
+#include "platform/system_facts.h"
 
 namespace galo {
 
@@ -34,6 +37,17 @@ class Machine {
   Presenter* presenter() const { return presenter_; }
   // The program's arguments as the operating system handed them over.
   void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+  const std::vector<std::string>& arguments() const { return arguments_; }
+
+  // The streams, the results files and the facts about the real machine,
+  // for the command-line features. A machine without them (most tests)
+  // fails with PlatformFailure when one is asked for.
+  void setConsole(Console* console) { console_ = console; }
+  void setResultStore(ResultStore* store) { resultStore_ = store; }
+  void setSystemProbe(SystemProbe* probe) { systemProbe_ = probe; }
+  Console& console();
+  ResultStore& resultStore();
+  SystemProbe& systemProbe();
 
   // ---- Services of the PC, as the program calls them.
   // The text typed after the program name: the arguments joined by single
@@ -70,6 +84,9 @@ class Machine {
   // Ends the program with the screen as it is (throws ProgramExit, which the
   // entry catches to finish the presenters and restore the terminal).
   [[noreturn]] void exitProgram(int status = 0);
+  // Ends the program with a one-line note for stderr (a wrong option, a
+  // result file that cannot be read).
+  [[noreturn]] void exitProgram(int status, std::string note);
 
   Clock& clock() { return clock_; }
   // The tick count a timer device beside the program advances (the PC's
@@ -81,8 +98,9 @@ class Machine {
   void setKeyWaiter(KeyWaiter* waiter);
   // Shows the display now if a refresh is due (1/60 s since the last one,
   // or twenty times the last refresh's cost if that is longer; or the mode
-  // changed). Called from key polls and clock reads only.
-  void refreshIfDue(int64_t steadyNanoseconds);
+  // changed). Called from key polls and clock reads only; busy (a clock
+  // read) also honours the presenter's busy interval.
+  void refreshIfDue(int64_t steadyNanoseconds, bool busy = false);
   // Shows the screen at once if anything changed: the program is about to
   // block waiting for a key, and what it drew must be seen meanwhile.
   void refreshBeforeWaiting(int64_t steadyNanoseconds);
@@ -94,6 +112,9 @@ class Machine {
   Printer& printer_;
   ReportFiles& reportFiles_;
   Presenter* presenter_ = nullptr;
+  Console* console_ = nullptr;
+  ResultStore* resultStore_ = nullptr;
+  SystemProbe* systemProbe_ = nullptr;
   std::vector<std::string> arguments_;
   // The tick count comes first, beside what the timed loop compares it
   // with, so that a reading between ticks touches one cache line.
@@ -102,7 +123,6 @@ class Machine {
   float lastClockSeconds_ = 0;
   bool timerAttached_ = false;
   TimerControl* timerControl_ = nullptr;
-  bool busyRefresh_ = true;
   int64_t lastCheckNanoseconds_ = 0;
   int64_t lastRefreshNanoseconds_ = 0;
   int64_t refreshIntervalNanoseconds_ = 1'000'000'000 / 60;

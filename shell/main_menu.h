@@ -1,10 +1,19 @@
 #pragma once
+#include <functional>
+
 #include "engine/session.h"
+#include "report/run_results.h"
 
 namespace galo {
 
 // The program's home screen and main loop; ends the program through the
 // goodbye text.
 void mainMenu(Session& session);
+
+// Called once a battery has been measured from the menu (the full test, or
+// the CPU-only item's CPU test), before its chart opens.
+using AfterBattery = std::function<void(BatteryKind)>;
+// The main menu, handing every new measurement to afterBattery.
+void mainMenu(Session& session, const AfterBattery& afterBattery);
 
 }  // namespace galo

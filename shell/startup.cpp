@@ -1,17 +1,84 @@
 #include "shell/startup.h"
 
+#include "report/results_table.h"
+#include "shell/batch_run.h"
 #include "shell/command_line.h"
+#include "shell/compare_command.h"
+#include "shell/long_options.h"
 #include "shell/main_menu.h"
+#include "shell/results_output.h"
+#include "shell/run_history.h"
 
 namespace galo {
+namespace {
+
+std::string optionError(const LongOptions& o, const ResultsTexts& t) {
+  using Error = LongOptions::Error;
+  switch (o.error) {
+    case Error::Unknown:
+      return fillIn(t.unknownOption, {o.errorArgument});
+    case Error::MissingValue:
+      return fillIn(t.missingValue, {o.errorArgument});
+    case Error::UnwantedValue:
+      return fillIn(t.unwantedValue, {o.errorArgument});
+    case Error::BadRepeat:
+      return fillIn(t.badRepeat, {o.errorArgument});
+    case Error::RepeatWithoutBatch:
+      return t.repeatWithoutBatch;
+    case Error::CpuOnlyWithoutBatch:
+      return t.cpuOnlyWithoutBatch;
+    case Error::CompareNeedsTwo:
+      return t.compareNeedsTwo;
+    case Error::ChartWithoutCompare:
+      return t.chartWithoutCompare;
+    case Error::None:
+      break;
+  }
+  return {};
+}
+
+// The long options that answer and end at once, before anything runs.
+void answerLongOptions(Session& session, const LongOptions& options) {
+  Machine& pc = session.pc;
+  const ResultsTexts& t = session.edition.results;
+  if (options.error != LongOptions::Error::None) pc.exitProgram(2, optionError(options, t));
+  if (options.help) {
+    std::string usage;
+    for (const std::string& line : t.usage) usage += line + "\n";
+    pc.console().writeOutput(usage);
+    pc.exitProgram(0);
+  }
+  if (options.version) {
+    pc.console().writeOutput("GALO " + session.state.versionText + " (" + t.editionName + ")\n");
+    pc.exitProgram(0);
+  }
+  if (options.history) listHistory(session);
+  if (options.compareGiven) runCompare(session, options);
+  if (options.batch) runBatch(session, options);
+}
+
+}  // namespace
 
 void runProgram(Session& session) {
+  Machine& pc = session.pc;
   // The clock seeds the generator, so that every run draws other figures.
-  session.pc.randomize(static_cast<double>(session.pc.secondsSinceMidnight()));
+  pc.randomize(static_cast<double>(pc.secondsSinceMidnight()));
   initBenchmarkState(session.state);
-  parseCommandLine(session, session.pc.commandTail());
-  mainMenu(session);
-  session.pc.exitProgram();
+  // The long options leave the arguments before the command tail is built
+  // from the rest, so every "/" option reads exactly as it always has.
+  const LongOptions options = parseLongOptions(pc.arguments());
+  pc.setArguments(options.rest);
+  answerLongOptions(session, options);
+  parseCommandLine(session, pc.commandTail());
+  const bool keeps = !options.jsonFile.empty() || !options.csvFile.empty() || !options.noHistory;
+  if (!keeps) {
+    mainMenu(session);
+  } else {
+    mainMenu(session, [&](BatteryKind battery) {
+      keepResults(session, options, currentRun(session, battery));
+    });
+  }
+  pc.exitProgram();
 }
 
 }  // namespace galo

@@ -4,7 +4,8 @@ namespace galo {
 
 const Edition& englishEdition() {
   static const Edition edition{Language::English,    englishCommonTexts(), englishShellTexts(),
-                               englishEngineTexts(), englishChartTexts(),  englishReportTexts()};
+                               englishEngineTexts(), englishChartTexts(),  englishReportTexts(),
+                               englishResultsTexts()};
   return edition;
 }
 

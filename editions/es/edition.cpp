@@ -4,7 +4,8 @@ namespace galo {
 
 const Edition& spanishEdition() {
   static const Edition edition{Language::Spanish,    spanishCommonTexts(), spanishShellTexts(),
-                               spanishEngineTexts(), spanishChartTexts(),  spanishReportTexts()};
+                               spanishEngineTexts(), spanishChartTexts(),  spanishReportTexts(),
+                               spanishResultsTexts()};
   return edition;
 }
 

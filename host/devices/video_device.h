@@ -51,6 +51,9 @@ class VideoDevice final : public Presenter {
   void finish(const Display& display) override;
   int64_t busyRefreshIntervalNanoseconds() const override;
   void raisePendingFailure() override;
+  // True once the presenter failed or the window was closed; the failure
+  // itself is thrown by raisePendingFailure.
+  bool hasFailed() const { return failed_.load(); }
 
   // The device's wake-up, for the signal handlers.
   const WakeEvent& wake() const { return wake_; }

@@ -344,7 +344,7 @@ void Terminal::write(std::string_view bytes) {
 TerminalSize Terminal::size() {
   winsize window{};
   if (::ioctl(outputFd_, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
-    return {window.ws_col, window.ws_row};
+    return {window.ws_col, window.ws_row, window.ws_xpixel, window.ws_ypixel};
   }
   return {};
 }

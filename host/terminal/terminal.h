@@ -9,6 +9,9 @@ namespace galo {
 struct TerminalSize {
   int columns = 80;
   int rows = 25;
+  // The text area in pixels, where the terminal tells it (0 where not).
+  int pixelWidth = 0;
+  int pixelHeight = 0;
   bool operator==(const TerminalSize&) const = default;
 };
 

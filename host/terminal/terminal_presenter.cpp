@@ -2,25 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/display.h"
-#include "platform/display/palette.h"
-#include "platform/numbers.h"
 
 namespace galo {
 namespace {
 
 constexpr uint32_t kUnknownCell = 0xFFFF'FFFF;
-constexpr uint64_t kUnknownPicture = ~uint64_t{0};
-constexpr uint32_t kRgbFlag = 1U << 24;
-constexpr uint32_t kIndexed256Flag = 1U << 25;
 constexpr int kGridCells = Display::kTextModeColumns * Display::kTextModeRows;
-// U+2580 UPPER HALF BLOCK: the foreground paints the upper pixel, the
-// background the lower one.
-constexpr std::string_view kUpperHalfBlock = "\u2580";
 
 // The UTF-8 form of every CP437 code, worked out once.
 const std::array<std::string, 256>& glyphs() {
@@ -53,181 +44,31 @@ bool cellInUse(uint32_t shown) {
   return !((code == 32 || code == 0 || code == 255) && background == 0);
 }
 
-uint32_t rgbColour(const Rgb& rgb) {
-  return kRgbFlag | static_cast<uint32_t>(rgb.r) << 16 | static_cast<uint32_t>(rgb.g) << 8 | rgb.b;
-}
-
-// The PC colour nearest to an RGB value, for terminals with 16 colours.
-int nearestPcColour(const Rgb& rgb) {
-  int best = 0;
-  long bestDistance = -1;
-  for (int colour = 0; colour < 16; ++colour) {
-    const Rgb& pc = pcColours()[static_cast<std::size_t>(colour)];
-    const long dr = rgb.r - pc.r;
-    const long dg = rgb.g - pc.g;
-    const long db = rgb.b - pc.b;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || distance < bestDistance) {
-      best = colour;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
-// The RGB of a colour of the 256-colour set beyond the first 16: a 6 x 6 x 6
-// cube, then 24 greys, as xterm defines them.
-Rgb xterm256Colour(int index) {
-  if (index >= 232) {
-    const auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
-    return {grey, grey, grey};
-  }
-  static constexpr std::array<uint8_t, 6> kLevels = {0, 95, 135, 175, 215, 255};
-  const int cube = index - 16;
-  return {kLevels[static_cast<std::size_t>(cube / 36)],
-          kLevels[static_cast<std::size_t>(cube / 6 % 6)],
-          kLevels[static_cast<std::size_t>(cube % 6)]};
-}
-
-long distanceSquared(const Rgb& a, const Rgb& b) {
-  const long dr = a.r - b.r;
-  const long dg = a.g - b.g;
-  const long db = a.b - b.b;
-  return dr * dr + dg * dg + db * db;
-}
-
-// The nearest colour of the cube and greys. The first 16 are left out: a
-// terminal's theme may give them other shades.
-int nearestXterm256Colour(const Rgb& rgb) {
-  int best = 16;
-  long bestDistance = -1;
-  for (int index = 16; index < 256; ++index) {
-    const long distance = distanceSquared(rgb, xterm256Colour(index));
-    if (bestDistance < 0 || distance < bestDistance) {
-      best = index;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
-void appendColour(std::string& out, uint32_t colour, bool background) {
-  if ((colour & kIndexed256Flag) != 0) {
-    out += background ? ";48;5;" : ";38;5;";
-    appendNumber(out, static_cast<int>(colour & 0xFF));
-    return;
-  }
-  if ((colour & kRgbFlag) != 0) {
-    out += background ? ";48;2;" : ";38;2;";
-    appendNumber(out, static_cast<int>((colour >> 16) & 0xFF));
-    out.push_back(';');
-    appendNumber(out, static_cast<int>((colour >> 8) & 0xFF));
-    out.push_back(';');
-    appendNumber(out, static_cast<int>(colour & 0xFF));
-    return;
-  }
-  const int pc = static_cast<int>(colour & 15);
-  const int ansi = ansiColourOf(pc);
-  const bool bright = pc >= 8;
-  out.push_back(';');
-  if (background) {
-    appendNumber(out, (bright ? 100 : 40) + ansi);
-  } else {
-    appendNumber(out, (bright ? 90 : 30) + ansi);
-  }
-}
+// Kitty's images stay when the screen is cleared: this deletes every one
+// of them, with its data.
+constexpr std::string_view kDeleteKittyImages = "\x1b_Ga=d,d=A\x1b\\";
+constexpr int64_t kPixelPictureInterval = 250'000'000;
+constexpr int64_t kSymbolPictureInterval = 100'000'000;
 
 }  // namespace
-
-ColourDepth colourDepthFromEnvironment(const char* colorTerm, const char* term) {
-  const std::string_view colours(colorTerm == nullptr ? "" : colorTerm);
-  if (colours == "truecolor" || colours == "24bit") return ColourDepth::TrueColour;
-  const std::string_view name(term == nullptr ? "" : term);
-  return name.find("256color") != std::string_view::npos ? ColourDepth::Ansi256
-                                                         : ColourDepth::Ansi16;
-}
-
-int ansiColourOf(int pcColour) {
-  static constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kAnsi[static_cast<std::size_t>(pcColour & 7)];
-}
-
-PictureGeometry pictureGeometry(TerminalSize terminal, int pixelWidth) {
-  // A half block is about square, so the picture is 4 wide for 3 high in
-  // half blocks: at most rows * 2 * 4 / 3 columns.
-  const int widest = std::min({terminal.columns, pixelWidth, terminal.rows * 8 / 3});
-  if (widest < 1) return {};
-  return {widest, static_cast<int>(roundHalfEven(widest * 3.0 / 4.0))};
-}
-
-std::vector<uint8_t> reducePicture(const Display& display, PictureGeometry geometry) {
-  const int width = display.pixelWidth();
-  const int height = display.pixelHeight();
-  const int columns = geometry.columns;
-  const int rows = geometry.pixelRows;
-  std::vector<uint8_t> reduced(static_cast<std::size_t>(columns * rows), 0);
-  if (columns <= 0 || rows <= 0 || width <= 0 || height <= 0) return reduced;
-
-  // The colours of each box, up to a few of them (a box rarely holds more),
-  // and how often each colour occurs on the whole screen.
-  constexpr std::size_t kColoursKept = 6;
-  struct BoxColours {
-    std::array<uint8_t, kColoursKept> colours{};
-    std::size_t count = 0;
-  };
-  std::vector<BoxColours> boxes(reduced.size());
-  std::array<uint32_t, 256> onScreen{};
-  std::vector<int> firstX(static_cast<std::size_t>(columns));
-  std::vector<int> endX(static_cast<std::size_t>(columns));
-  for (int column = 0; column < columns; ++column) {
-    firstX[static_cast<std::size_t>(column)] = column * width / columns;
-    endX[static_cast<std::size_t>(column)] =
-        std::max(column * width / columns + 1, (column + 1) * width / columns);
-  }
-  const std::span<const uint8_t> pixels = display.pixels();
-  // Line by line through the framebuffer, as it lies in memory; a run of
-  // one colour is looked up in its box only once.
-  for (int row = 0; row < rows; ++row) {
-    const int y0 = row * height / rows;
-    const int y1 = std::max(y0 + 1, (row + 1) * height / rows);
-    BoxColours* rowBoxes = boxes.data() + static_cast<std::ptrdiff_t>(row) * columns;
-    for (int y = y0; y < y1; ++y) {
-      const uint8_t* line = pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
-      for (int column = 0; column < columns; ++column) {
-        BoxColours& box = rowBoxes[column];
-        const int stop = endX[static_cast<std::size_t>(column)];
-        int x = firstX[static_cast<std::size_t>(column)];
-        while (x < stop) {
-          const uint8_t colour = line[x];
-          const int runStart = x;
-          while (x < stop && line[x] == colour) ++x;
-          onScreen[colour] += static_cast<uint32_t>(x - runStart);
-          const auto end = box.colours.begin() + static_cast<std::ptrdiff_t>(box.count);
-          if (std::find(box.colours.begin(), end, colour) == end && box.count < kColoursKept) {
-            box.colours[box.count++] = colour;
-          }
-        }
-      }
-    }
-  }
-  for (std::size_t index = 0; index < boxes.size(); ++index) {
-    const BoxColours& box = boxes[index];
-    uint8_t chosen = box.colours[0];
-    for (std::size_t k = 1; k < box.count; ++k) {
-      if (onScreen[box.colours[k]] < onScreen[chosen]) chosen = box.colours[k];
-    }
-    reduced[index] = chosen;
-  }
-  return reduced;
-}
 
 std::string TerminalPresenter::smallTerminalNotice(TerminalSize size) {
   return "Enlarge the terminal to 80 x 25 (now " + std::to_string(size.columns) + " x " +
          std::to_string(size.rows) + ")";
 }
 
-TerminalPresenter::TerminalPresenter(TerminalPort& port, ColourDepth depth)
-    : port_(port), depth_(depth) {}
+TerminalPresenter::TerminalPresenter(TerminalPort& port, ColourDepth depth, PictureKind picture,
+                                     CellSize probedCell)
+    : port_(port), depth_(depth), picture_(picture, depth), probedCell_(probedCell) {}
+
+int64_t TerminalPresenter::busyRefreshIntervalNanoseconds() const {
+  if (showing_ != Showing::Picture) return Presenter::busyRefreshIntervalNanoseconds();
+  const int64_t base =
+      picture_.kind() == PictureKind::Symbols ? kSymbolPictureInterval : kPixelPictureInterval;
+  const auto forBytes =
+      static_cast<int64_t>(static_cast<double>(lastPictureBytes_) * 1e9 / kBusyBytesPerSecond);
+  return std::max(base, forBytes);
+}
 
 void TerminalPresenter::refresh(const Display& display) {
   std::string out;
@@ -307,7 +148,7 @@ void TerminalPresenter::leave() {
       break;
     }
     case Showing::Picture:
-      appendCursorMove(out, pictureGeometry_.cellRows(), 1);
+      appendCursorMove(out, std::max(pictureLayout_.rows, 1), 1);
       out += "\r\n";
       break;
     case Showing::Notice:
@@ -349,6 +190,7 @@ void TerminalPresenter::clearTerminal(std::string& out) {
   // the current background.
   out += kResetColours;
   out += "\x1b[H\x1b[2J";
+  clearImages(out);
   inkKnown_ = false;
   cursorKnown_ = true;
   cursorRow_ = 1;
@@ -366,8 +208,8 @@ void TerminalPresenter::moveTo(std::string& out, int row, int column) {
 void TerminalPresenter::setInk(std::string& out, const Ink& ink) {
   if (inkKnown_ && ink == ink_) return;
   out += "\x1b[0";
-  appendColour(out, ink.foreground, false);
-  appendColour(out, ink.background, true);
+  appendSgrColour(out, ink.foreground, false);
+  appendSgrColour(out, ink.background, true);
   if (ink.blink) out += ";5";
   out.push_back('m');
   ink_ = ink;
@@ -378,24 +220,6 @@ void TerminalPresenter::setCursorVisible(std::string& out, bool visible) {
   if (cursorShown_ == (visible ? 1 : 0)) return;
   out += visible ? "\x1b[?25h" : "\x1b[?25l";
   cursorShown_ = visible ? 1 : 0;
-}
-
-uint32_t TerminalPresenter::pcColour(int colour) const {
-  if (depth_ == ColourDepth::TrueColour) {
-    return rgbColour(pcColours()[static_cast<std::size_t>(colour & 15)]);
-  }
-  return static_cast<uint32_t>(colour & 15);
-}
-
-uint32_t TerminalPresenter::paletteColour(const Rgb& rgb) const {
-  if (depth_ == ColourDepth::TrueColour) return rgbColour(rgb);
-  if (depth_ == ColourDepth::Ansi256) {
-    for (int colour = 0; colour < 16; ++colour) {
-      if (pcColours()[static_cast<std::size_t>(colour)] == rgb) return pcColour(colour);
-    }
-    return kIndexed256Flag | static_cast<uint32_t>(nearestXterm256Colour(rgb));
-  }
-  return static_cast<uint32_t>(nearestPcColour(rgb));
 }
 
 // After one character in the last column the terminal's cursor waits to
@@ -423,7 +247,8 @@ void TerminalPresenter::drawGrid(const Display& display, std::string& out) {
       const uint32_t key = cell.code | static_cast<uint32_t>(cell.attribute) << 8;
       if (shownCells_[index] == key) continue;
       moveTo(out, row, column);
-      setInk(out, Ink{pcColour(cell.attribute & 15), pcColour((cell.attribute >> 4) & 7),
+      setInk(out, Ink{terminalColourOf(cell.attribute & 15, depth_),
+                      terminalColourOf((cell.attribute >> 4) & 7, depth_),
                       (cell.attribute & 0x80) != 0});
       out += glyphs()[cell.code];
       advanceCursor();
@@ -437,52 +262,53 @@ void TerminalPresenter::drawGrid(const Display& display, std::string& out) {
   noteLeavingRow(lastGridRowInUse());
 }
 
+CellSize TerminalPresenter::cellSize() const {
+  if (size_.pixelWidth > 0 && size_.pixelHeight > 0 && size_.columns > 0 && size_.rows > 0) {
+    return {std::max(1, size_.pixelWidth / size_.columns),
+            std::max(1, size_.pixelHeight / size_.rows)};
+  }
+  if (probedCell_.width > 0 && probedCell_.height > 0) return probedCell_;
+  return {};
+}
+
+void TerminalPresenter::clearImages(std::string& out) {
+  if (picture_.kind() == PictureKind::Kitty) out += kDeleteKittyImages;
+}
+
 void TerminalPresenter::drawPicture(const Display& display, std::string& out) {
-  const PictureGeometry geometry = pictureGeometry(size_, display.pixelWidth());
+  const CellSize cell = cellSize();
+  const PictureLayout layout =
+      pictureLayout(picture_.kind(), size_, cell, display.pixelWidth(), display.pixelHeight());
   const int mode = static_cast<int>(display.mode());
-  const auto cellCount = static_cast<std::size_t>(geometry.columns * geometry.cellRows());
-  if (showing_ != Showing::Picture || geometry != pictureGeometry_ || mode != pictureMode_) {
+  if (showing_ != Showing::Picture || layout != pictureLayout_ || mode != pictureMode_) {
     clearTerminal(out);
-    shownPicture_.assign(cellCount, kUnknownPicture);
-    pictureGeometry_ = geometry;
+    shownPicture_.clear();
+    pictureLayout_ = layout;
     pictureMode_ = mode;
+    pictureCurrent_ = false;
     showing_ = Showing::Picture;
   }
   setCursorVisible(out, false);
-  if (cellCount == 0) return;
-
-  // The terminal colour of every palette index of this mode, worked out
-  // once per mode: the palette never changes.
-  if (pictureColoursMode_ != mode) {
-    for (std::size_t index = 0; index < pictureColours_.size(); ++index) {
-      pictureColours_[index] = display.mode() == ScreenMode::Gfx640x480x16
-                                   ? pcColour(static_cast<int>(std::min<std::size_t>(index, 15)))
-                                   : paletteColour(defaultVgaPalette()[index]);
-    }
-    pictureColoursMode_ = mode;
+  noteLeavingRow(std::max(layout.rows, 1));
+  // Drawing a picture costs far more than comparing it: only a screen
+  // that changed is drawn again.
+  if (pictureCurrent_ && pictureChange_ == display.changeCount()) return;
+  pictureCurrent_ = true;
+  pictureChange_ = display.changeCount();
+  std::vector<std::string> rows = picture_.draw(display, layout, cell);
+  const std::size_t before = out.size();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (row < shownPicture_.size() && shownPicture_[row] == rows[row]) continue;
+    moveTo(out, static_cast<int>(row) + 1, 1);
+    if (picture_.kind() == PictureKind::Kitty) clearImages(out);
+    out += rows[row];
+    // Where the picture leaves the cursor, and in which colours, is the
+    // terminal's and Chafa's business.
+    cursorKnown_ = false;
+    inkKnown_ = false;
   }
-  const std::array<uint32_t, 256>& colours = pictureColours_;
-  const std::vector<uint8_t> reduced = reducePicture(display, geometry);
-  const uint32_t black = pcColour(0);
-  for (int row = 0; row < geometry.cellRows(); ++row) {
-    const bool hasBottom = 2 * row + 1 < geometry.pixelRows;
-    const auto topLine = static_cast<std::size_t>(2 * row * geometry.columns);
-    const auto bottomLine = topLine + static_cast<std::size_t>(geometry.columns);
-    for (int column = 0; column < geometry.columns; ++column) {
-      const auto x = static_cast<std::size_t>(column);
-      const uint32_t top = colours[reduced[topLine + x]];
-      const uint32_t bottom = hasBottom ? colours[reduced[bottomLine + x]] : black;
-      const uint64_t key = static_cast<uint64_t>(top) << 32 | bottom;
-      const auto index = static_cast<std::size_t>(row * geometry.columns + column);
-      if (shownPicture_[index] == key) continue;
-      moveTo(out, row + 1, column + 1);
-      setInk(out, Ink{top, bottom, false});
-      out += kUpperHalfBlock;
-      advanceCursor();
-      shownPicture_[index] = key;
-    }
-  }
-  noteLeavingRow(geometry.cellRows());
+  lastPictureBytes_ = out.size() - before;
+  shownPicture_ = std::move(rows);
 }
 
 void TerminalPresenter::showNotice(std::string& out) {

@@ -13,12 +13,13 @@ if ldd "$galo_en" 2>/dev/null | grep -q 'libasan'; then
   exit 0
 fi
 
+supp="$(cd "$(dirname "$0")" && pwd)/glib_load.supp"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 printf '\r' | env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 \
   timeout 300 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
-  "$galo_en" /S:1 /F:R >out 2>valgrind.log
+  --show-leak-kinds=all --suppressions="$supp" "$galo_en" /S:1 /F:R >out 2>valgrind.log
 status=$?
 if [ "$status" != 0 ]; then
   echo "FAIL: the scripted run under valgrind ended with status $status"
@@ -26,6 +27,9 @@ if [ "$status" != 0 ]; then
   exit 1
 fi
 grep -q 'ERROR SUMMARY: 0 errors' valgrind.log || { tail -40 valgrind.log; echo "FAIL: valgrind found errors"; exit 1; }
-grep -q 'All heap blocks were freed' valgrind.log || { grep -A3 'LEAK SUMMARY' valgrind.log; echo "FAIL: memory was left allocated"; exit 1; }
+# Nothing of ours in use at exit: every block freed, or only GLib's own
+# tables made as it was loaded (suppressed).
+grep -q -e 'All heap blocks were freed' -e 'still reachable: 0 bytes in 0 blocks' valgrind.log &&
+  ! grep -q -e 'definitely lost: [1-9]' -e 'indirectly lost: [1-9]' -e 'possibly lost: [1-9]' valgrind.log || { grep -A3 'LEAK SUMMARY' valgrind.log; echo "FAIL: memory was left allocated"; exit 1; }
 [ -s R.TXT ] || { echo "FAIL: no report R.TXT"; exit 1; }
 echo "PASS: a whole scripted run under valgrind: no error, no leak"

@@ -147,7 +147,7 @@ class StalledPort final : public TerminalPort {
   void setLeavingBytes(std::string_view bytes) override { inner.setLeavingBytes(bytes); }
   Gate gate;
   std::atomic<int> writesStarted{0};
-  testing::ModelPort inner;
+  testkit::ModelPort inner;
 };
 
 TEST(VideoDevice, AStalledTerminalNeitherSlowsNorStopsATimedTest) {
@@ -157,7 +157,7 @@ TEST(VideoDevice, AStalledTerminalNeitherSlowsNorStopsATimedTest) {
   WakeEvent programWake;
   VideoDevice video(shown, programWake);
   video.start();
-  testing::TestMachine m;
+  testkit::TestMachine m;
   m.pc.setPresenter(&video);
   m.pc.display.clearScreen();
   m.pc.display.printText("first", false);
@@ -240,7 +240,7 @@ TEST(TimerDevice, NextTickTimesAgreeWithTheClocksReading) {
 // With the timer running, a timed loop reads the clock once a tick, not
 // once an element, and still ends on time.
 TEST(TimerDevice, ATimedLoopReadsTheClockOncePerTick) {
-  testing::TestMachine m;
+  testkit::TestMachine m;
   m.clock.setStep(0);  // the reading moves only when the test says so
   TimerDevice timer(m.pc.attachTimerDevice(timer));
   timer.start();

@@ -14,7 +14,7 @@
 #include "host/terminal/terminal.h"
 #include "platform/cp437.h"
 
-namespace galo::testing {
+namespace galo::testkit {
 
 // A colour as the terminal got it: -1 the terminal's own, 0-15 an ANSI
 // colour (8-15 the bright ones), 0x1000000 | RGB, or 0x2000000 | n for
@@ -110,7 +110,8 @@ class TerminalModel {
       pendingWrap_ = false;
     }
     cells_[static_cast<std::size_t>((row_ - 1) * columns_ + column_ - 1)] =
-        ModelCell{character, foreground_, background_, blink_};
+        reverse_ ? ModelCell{character, background_, foreground_, blink_}
+                 : ModelCell{character, foreground_, background_, blink_};
     if (column_ == columns_) {
       pendingWrap_ = true;
     } else {
@@ -171,6 +172,7 @@ class TerminalModel {
     if (params.empty()) {
       foreground_ = background_ = -1;
       blink_ = false;
+      reverse_ = false;
       return;
     }
     for (std::size_t k = 0; k < params.size(); ++k) {
@@ -178,8 +180,11 @@ class TerminalModel {
       if (p == 0) {
         foreground_ = background_ = -1;
         blink_ = false;
+        reverse_ = false;
       } else if (p == 5) {
         blink_ = true;
+      } else if (p == 7 || p == 27) {
+        reverse_ = p == 7;  // the colours swapped, as pictures use them
       } else if (p >= 30 && p <= 37) {
         foreground_ = p - 30;
       } else if (p >= 90 && p <= 97) {
@@ -210,6 +215,7 @@ class TerminalModel {
   int foreground_ = -1;
   int background_ = -1;
   bool blink_ = false;
+  bool reverse_ = false;
   bool cursorVisible_ = true;
   int scrolls_ = 0;
   int printed_ = 0;
@@ -247,4 +253,4 @@ class ModelPort final : public TerminalPort {
   bool redraw_ = false;
 };
 
-}  // namespace galo::testing
+}  // namespace galo::testkit

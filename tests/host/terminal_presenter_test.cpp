@@ -12,7 +12,7 @@
 namespace galo {
 namespace {
 
-using testing::ModelPort;
+using testkit::ModelPort;
 
 // The screen's rows 1-n as the terminal model shows them, trailing blanks
 // removed.
@@ -122,7 +122,7 @@ TEST(TerminalPresenterGrid, PcColoursMapToAnsiColours) {
   // before blue.
   const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int colour = 0; colour < 16; ++colour) {
-    const testing::ModelCell& cell = port.model.at(colour + 1, 1);
+    const testkit::ModelCell& cell = port.model.at(colour + 1, 1);
     EXPECT_EQ(cell.foreground, colour < 8 ? ansi[colour] : ansi[colour - 8] + 8) << colour;
     EXPECT_EQ(cell.background, ansi[colour % 8]) << colour;
     EXPECT_FALSE(cell.blink);
@@ -289,26 +289,16 @@ TEST(TerminalPresenterGrid, AfterASuspensionTheCursorIsHiddenAgain) {
   EXPECT_FALSE(port.model.cursorVisible());
 }
 
-TEST(PictureGeometryTest, FitsTheTerminalAtFourToThree) {
-  struct Case {
-    TerminalSize terminal;
-    int pixelWidth;
-    PictureGeometry expected;
-  };
-  const Case cases[] = {
-      {{80, 25}, 640, {66, 50}},       // limited by the height
-      {{200, 100}, 640, {200, 150}},   // limited by the width
-      {{1000, 400}, 320, {320, 240}},  // never more cells than pixels
-      {{10, 0}, 640, {0, 0}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(pictureGeometry(c.terminal, c.pixelWidth), c.expected)
-        << c.terminal.columns << "x" << c.terminal.rows;
-    EXPECT_LE(pictureGeometry(c.terminal, c.pixelWidth).cellRows(), c.terminal.rows);
-  }
+// The colour a cell of a symbol picture shows where its symbol is all one
+// colour: the background of a space, the foreground of a full block.
+int solidColourAt(const testkit::TerminalModel& model, int row, int column) {
+  const testkit::ModelCell& cell = model.at(row, column);
+  if (cell.character == U' ') return cell.background;
+  if (cell.character == U'\u2588') return cell.foreground;
+  return -2;  // a symbol of two colours
 }
 
-TEST(TerminalPresenterPicture, GraphicsBecomeHalfBlocksSampledFromTheFramebuffer) {
+TEST(TerminalPresenterPicture, GraphicsBecomeSymbolsInTheTerminalsColours) {
   ModelPort port(80, 25);
   TerminalPresenter presenter(port, ColourDepth::Ansi16);
   Display display;
@@ -317,28 +307,28 @@ TEST(TerminalPresenterPicture, GraphicsBecomeHalfBlocksSampledFromTheFramebuffer
   display.drawLine(0, 0, 319, 479, 4, kSolidPattern, LineKind::FilledBox);
   display.drawLine(320, 360, 639, 479, 14, kSolidPattern, LineKind::FilledBox);
   presenter.refresh(display);
-  const PictureGeometry geometry = pictureGeometry({80, 25}, 640);
-  ASSERT_EQ(geometry.columns, 66);
   EXPECT_FALSE(port.model.cursorVisible());
-  const testing::ModelCell& topLeft = port.model.at(1, 1);
-  EXPECT_EQ(topLeft.character, U'\u2580');
-  EXPECT_EQ(topLeft.foreground, 1);  // ANSI red
-  EXPECT_EQ(topLeft.background, 1);
-  const testing::ModelCell& topRight = port.model.at(1, 66);
-  EXPECT_EQ(topRight.foreground, 0);
-  const testing::ModelCell& bottomRight = port.model.at(25, 66);
-  EXPECT_EQ(bottomRight.foreground, 3 + 8);  // yellow: bright brown
-  EXPECT_EQ(bottomRight.background, 3 + 8);
-  EXPECT_EQ(port.model.at(1, 67).character, U' ');
+  // 25 rows of cells twice as high as wide: 67 columns at 4:3.
+  EXPECT_EQ(solidColourAt(port.model, 1, 1), 1);  // ANSI red
+  EXPECT_EQ(solidColourAt(port.model, 12, 30), 1);
+  EXPECT_EQ(solidColourAt(port.model, 1, 60), 0);    // black
+  EXPECT_EQ(solidColourAt(port.model, 25, 60), 11);  // yellow: bright brown
+  EXPECT_EQ(port.model.at(1, 68).character, U' ');   // nothing beyond the picture
+  EXPECT_EQ(port.model.at(1, 68).background, -1);
+  EXPECT_EQ(port.leaving, "\x1b[25;1H\r\n");
 
-  // One pixel changed: only the cell that samples it is written again.
-  port.model.resetPrinted();
-  const int sampleX = (2 * 40 + 1) * 640 / (2 * 66);
-  const int sampleY = (2 * 20 + 1) * 480 / (2 * 50);
-  display.setPixel(i16(sampleX), i16(sampleY), 2);
+  // A screen that did not change is not drawn again; one that changed in
+  // a few rows gets those rows alone.
+  port.writes.clear();
   presenter.refresh(display);
-  EXPECT_EQ(port.model.printed(), 1);
-  EXPECT_EQ(port.model.at(11, 41).foreground, 2);
+  EXPECT_EQ(port.lastWrite(), "");
+  display.drawLine(400, 0, 639, 30, 2, kSolidPattern, LineKind::FilledBox);
+  port.writes.clear();
+  presenter.refresh(display);
+  EXPECT_EQ(solidColourAt(port.model, 1, 60), 2);  // green
+  const std::string& bytes = port.lastWrite();
+  EXPECT_NE(bytes.find("\x1b[1;1H"), std::string::npos);
+  EXPECT_EQ(bytes.find("\x1b[5;1H"), std::string::npos) << "an unchanged row was written";
 
   // Finishing in a graphics mode leaves the cursor below the picture.
   presenter.finish(display);
@@ -346,90 +336,54 @@ TEST(TerminalPresenterPicture, GraphicsBecomeHalfBlocksSampledFromTheFramebuffer
   EXPECT_EQ(port.model.scrolls(), 1);
 }
 
-// The reduced picture as rows of letters: '.' black, W white, Y yellow,
-// R red, G green.
-std::vector<std::string> reducedRows(const Display& display, PictureGeometry geometry) {
-  const std::vector<uint8_t> reduced = reducePicture(display, geometry);
-  std::vector<std::string> rows;
-  for (int row = 0; row < geometry.pixelRows; ++row) {
-    std::string line;
-    for (int column = 0; column < geometry.columns; ++column) {
-      switch (reduced[static_cast<std::size_t>(row * geometry.columns + column)]) {
-        case 0:
-          line += '.';
-          break;
-        case 15:
-          line += 'W';
-          break;
-        case 14:
-          line += 'Y';
-          break;
-        case 4:
-          line += 'R';
-          break;
-        case 2:
-          line += 'G';
-          break;
-        default:
-          line += '?';
-          break;
-      }
-    }
-    rows.push_back(line);
-  }
-  return rows;
-}
-
-TEST(TerminalPresenterPicture, ThinLinesAndSinglePixelsSurviveTheReduction) {
-  Display display;
-  display.setScreenMode(ScreenMode::Gfx640x480x16);
-  display.drawLine(0, 100, 639, 100, 15);  // one pixel high
-  display.drawLine(333, 0, 333, 479, 14);  // one pixel wide, drawn over it
-  display.drawLine(0, 360, 159, 479, 4, kSolidPattern, LineKind::FilledBox);
-  display.setPixel(620, 10, 2);
-  // 16 x 12 half blocks: each stands for 40 x 40 pixels.
-  const std::vector<std::string> expected = {
-      "........Y......G", "........Y.......",
-      "WWWWWWWWYWWWWWWW",  // where the lines cross, the rarer yellow wins
-      "........Y.......", "........Y.......", "........Y.......",
-      "........Y.......", "........Y.......", "........Y.......",
-      "RRRR....Y.......", "RRRR....Y.......", "RRRR....Y.......",
-  };
-  EXPECT_EQ(reducedRows(display, {16, 12}), expected);
-}
-
-TEST(TerminalPresenterPicture, The256ColourPaletteIsShownByItsColours) {
-  ModelPort trueColour(80, 25);
-  ModelPort ansi(80, 25);
-  TerminalPresenter exact(trueColour, ColourDepth::TrueColour);
-  TerminalPresenter nearest(ansi, ColourDepth::Ansi16);
+TEST(TerminalPresenterPicture, ATrueColourTerminalGetsThePalettesExactColours) {
+  ModelPort port(80, 25);
+  TerminalPresenter presenter(port, ColourDepth::TrueColour);
   Display display;
   display.setScreenMode(ScreenMode::Gfx320x200x256);
-  display.drawLine(0, 0, 319, 199, 40, kSolidPattern, LineKind::FilledBox);  // a pure red
-  exact.refresh(display);
-  nearest.refresh(display);
-  EXPECT_EQ(trueColour.model.at(5, 5).foreground, rgbOf(defaultVgaPalette()[40]));
-  // FF0000 lies nearer to red (AA0000) than to light red (FF5555).
-  EXPECT_EQ(ansi.model.at(5, 5).foreground, 1);
+  display.drawLine(0, 0, 159, 199, 40, kSolidPattern, LineKind::FilledBox);
+  display.drawLine(160, 0, 319, 199, 100, kSolidPattern, LineKind::FilledBox);
+  presenter.refresh(display);
+  EXPECT_EQ(solidColourAt(port.model, 10, 5), rgbOf(defaultVgaPalette()[40]));
+  EXPECT_EQ(solidColourAt(port.model, 10, 60), rgbOf(defaultVgaPalette()[100]));
 }
 
-TEST(TerminalPresenterPicture, A256ColourTerminalGetsTheCubeForColoursBeyondThe16) {
+TEST(TerminalPresenterPicture, A256ColourTerminalGetsTheCubeAndKeepsTheGridToTheAnsiColours) {
   ModelPort port(80, 25);
   TerminalPresenter presenter(port, ColourDepth::Ansi256);
   Display display;
   display.setScreenMode(ScreenMode::Gfx320x200x256);
-  display.drawLine(0, 0, 159, 199, 40, kSolidPattern, LineKind::FilledBox);   // FF0000
-  display.drawLine(160, 0, 319, 199, 4, kSolidPattern, LineKind::FilledBox);  // PC red
+  display.drawLine(0, 0, 319, 199, 40, kSolidPattern, LineKind::FilledBox);  // FF0000
   presenter.refresh(display);
-  EXPECT_EQ(port.model.at(5, 5).foreground, 0x2000000 | 196);  // the cube's pure red
-  EXPECT_EQ(port.model.at(5, 60).foreground, 1);               // a PC colour stays ANSI
-  // The text grid keeps to the 16 ANSI colours.
+  EXPECT_EQ(solidColourAt(port.model, 5, 5), 0x2000000 | 196);  // the cube's pure red
   display.setScreenMode(ScreenMode::TextMode);
   display.setColor(14, 1);
   display.printText("Y", false);
   presenter.refresh(display);
   EXPECT_EQ(port.model.at(1, 1).foreground, 3 + 8);
   EXPECT_EQ(port.model.at(1, 1).background, 4);
+}
+
+TEST(TerminalPresenterPicture, BusyRefreshesAreSpacedOutForPictures) {
+  ModelPort port(80, 25);
+  TerminalPresenter symbols(port, ColourDepth::Ansi16);
+  Display display;
+  display.clearScreen();
+  symbols.refresh(display);
+  EXPECT_EQ(symbols.busyRefreshIntervalNanoseconds(), 1'000'000'000 / 60);
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  symbols.refresh(display);
+  EXPECT_EQ(symbols.busyRefreshIntervalNanoseconds(), 100'000'000);
+
+  // A picture so large that ten a second would be too many bytes.
+  ModelPort big(400, 150);
+  TerminalPresenter large(big, ColourDepth::TrueColour);
+  for (int x = 0; x < 640; x += 2) display.drawLine(i16(x), 0, i16(x), 479, i16(x % 16));
+  large.refresh(display);
+  const std::size_t bytes = big.lastWrite().size();
+  ASSERT_GT(bytes, 25'000U);
+  EXPECT_GE(large.busyRefreshIntervalNanoseconds(),
+            static_cast<int64_t>(static_cast<double>(bytes) * 1e9 / 250'000) - 1'000'000);
 }
 
 TEST(TerminalPresenterModes, SwitchingModesRedrawsFromAClearTerminal) {
@@ -441,7 +395,7 @@ TEST(TerminalPresenterModes, SwitchingModesRedrawsFromAClearTerminal) {
   presenter.refresh(display);
   display.setScreenMode(ScreenMode::Gfx640x480x16);
   presenter.refresh(display);
-  EXPECT_EQ(port.model.at(1, 1).character, U'\u2580');
+  EXPECT_FALSE(port.model.cursorVisible());
   display.setScreenMode(ScreenMode::TextMode);
   display.printText("back", false);
   presenter.refresh(display);

@@ -13,6 +13,8 @@ class VirtualClock final : public Clock {
       : seconds_(startSeconds), step_(stepSeconds) {}
   ClockReading read() override;
   void sleepNanoseconds(int64_t nanoseconds) override;
+  // The steady count as it stands, without a read or a step.
+  int64_t fineNanoseconds() override { return static_cast<int64_t>(steady_ * 1e9); }
 
   void setSeconds(double secondsSinceMidnight) { seconds_ = secondsSinceMidnight; }
   // Whether readings come in whole timer ticks (the default) or exactly.

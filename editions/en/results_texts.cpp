@@ -1,0 +1,83 @@
+#include "editions/catalogues.h"
+
+namespace galo {
+
+ResultsTexts englishResultsTexts() {
+  ResultsTexts t;
+  t.editionName = "English edition";
+  t.usage = {
+      "Usage: galo_en [OPTION]... [/OPTION]...",
+      "A PC benchmark: graphics and CPU tests against eight reference machines.",
+      "",
+      "Classic options (either case):",
+      "  /H, /?         this help text in the classic form",
+      "  /S:n           seconds each test runs (at least 1, default 6)",
+      "  /T             text mode: CPU test and verdict only",
+      "  /1 ... /8      compare with reference machine n (default 3)",
+      "  /D             detailed scoring: a detail screen after every test",
+      "  /E             scaled scores",
+      "  /F:name        write the report to the file NAME.TXT",
+      "",
+      "Results options:",
+      "  --batch        run the full test without menu, chart or key waits and",
+      "                 print a results table on standard output",
+      "  --cpu-only     with --batch: the CPU test alone",
+      "  --repeat=N     with --batch: N batteries one after another, with the",
+      "                 median, minimum, maximum and spread of every test",
+      "  --json=FILE    write the results as JSON after a batch, a full test or",
+      "                 a CPU test (also from the menu)",
+      "  --csv=FILE     the same as CSV, one row per test and repetition",
+      "  --no-history   do not keep this run in the history folder",
+      "  --history      list the runs kept in the history folder",
+      "  --compare A B [C ...]",
+      "                 compare result files (or last, last~1, ... from the",
+      "                 history): each run's rate and its ratio to the first",
+      "  --chart=FILE   with --compare: draw the comparison as a PNG picture",
+      "  --help         this text",
+      "  --version      the version and edition",
+      "",
+      "The history folder is $XDG_DATA_HOME/galo/runs (~/.local/share/galo/runs).",
+      "Exit status: 0 when all went well, 1 when a file could not be written,",
+      "2 for a wrong option or an unreadable result file.",
+  };
+  t.unknownOption = "unknown option {} (see --help)";
+  t.missingValue = "option {} needs a value (see --help)";
+  t.unwantedValue = "option {} takes no value (see --help)";
+  t.badRepeat = "{}: give a whole number of batteries from 1 to 1000";
+  t.repeatWithoutBatch = "--repeat works only with --batch";
+  t.cpuOnlyWithoutBatch = "--cpu-only works only with --batch";
+  t.compareNeedsTwo = "--compare needs at least two result files";
+  t.chartWithoutCompare = "--chart works only with --compare";
+  t.detailedRefused = "/D waits for a key after every test and cannot be used with --batch";
+  t.verdictRefused = "/T is a run of its own and cannot be used with --batch";
+  t.progress = "run {} of {}, test {} of {}: {} {}, about {} left";
+  t.tableTest = "Test";
+  t.tableMode = "Mode";
+  t.tableRate = "Rate/s";
+  t.tableMedian = "Median/s";
+  t.tableMinimum = "Min/s";
+  t.tableMaximum = "Max/s";
+  t.tableVariation = "CV";
+  t.tableScore = "Score";
+  t.tablePercent = "% of {}";
+  t.noisyTest =
+      "warning: {} {} varies by {} %: the machine was busy or the test too short: try /S:n";
+  t.historyNotKept = "warning: this run was not kept in the history: {}";
+  t.historyHeading[0] = "Date";
+  t.historyHeading[1] = "Edition";
+  t.historyHeading[2] = "Processor";
+  t.historyHeading[3] = "CPU score";
+  t.historyHeading[4] = "File";
+  t.historyEmpty = "No runs kept yet in {}";
+  t.noSuchRun = "{}: the history holds no such run";
+  t.compareRatio = "ratio";
+  t.withinNoise = "within noise";
+  t.faster = "faster";
+  t.slower = "slower";
+  t.noSpread = "no repeats";
+  t.fileProblem = "{}: {}";
+  t.textMode = "text";
+  return t;
+}
+
+}  // namespace galo

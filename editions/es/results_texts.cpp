@@ -1,0 +1,84 @@
+#include "editions/catalogues.h"
+
+namespace galo {
+
+ResultsTexts spanishResultsTexts() {
+  ResultsTexts t;
+  t.editionName = "edición en español";
+  t.usage = {
+      "Uso: galo_es [OPCIÓN]... [/OPCIÓN]...",
+      "Un test de PC: pruebas gráficas y de CPU frente a ocho máquinas de referencia.",
+      "",
+      "Opciones clásicas (en mayúsculas o minúsculas):",
+      "  /H, /?         este texto de ayuda en su forma clásica",
+      "  /S:n           segundos de cada test (al menos 1, 6 si no se indica)",
+      "  /T             modo texto: solo el test de CPU y su veredicto",
+      "  /1 ... /8      compara con la máquina de referencia n (3 si no se indica)",
+      "  /D             puntuación detallada: una pantalla de detalle tras cada test",
+      "  /E             puntuaciones escaladas",
+      "  /F:nombre      escribe el informe en el fichero NOMBRE.TXT",
+      "",
+      "Opciones de resultados:",
+      "  --batch        ejecuta el test completo sin menú, gráfico ni esperas de",
+      "                 tecla y escribe una tabla de resultados en la salida estándar",
+      "  --cpu-only     con --batch: solo el test de CPU",
+      "  --repeat=N     con --batch: N baterías seguidas, con la mediana, el mínimo,",
+      "                 el máximo y la dispersión de cada test",
+      "  --json=FICHERO escribe los resultados en JSON tras un --batch, un test",
+      "                 completo o un test de CPU (también desde el menú)",
+      "  --csv=FICHERO  lo mismo en CSV, una fila por test y repetición",
+      "  --no-history   no guarda esta ejecución en la carpeta del historial",
+      "  --history      lista las ejecuciones guardadas en el historial",
+      "  --compare A B [C ...]",
+      "                 compara ficheros de resultados (o last, last~1, ... del",
+      "                 historial): la tasa de cada uno y su cociente con el primero",
+      "  --chart=FICHERO con --compare: dibuja la comparación como imagen PNG",
+      "  --help         este texto",
+      "  --version      la versión y la edición",
+      "",
+      "El historial está en $XDG_DATA_HOME/galo/runs (~/.local/share/galo/runs).",
+      "Estado de salida: 0 si todo fue bien, 1 si no se pudo escribir un fichero,",
+      "2 ante una opción errónea o un fichero de resultados ilegible.",
+  };
+  t.unknownOption = "opción desconocida {} (vea --help)";
+  t.missingValue = "la opción {} necesita un valor (vea --help)";
+  t.unwantedValue = "la opción {} no lleva valor (vea --help)";
+  t.badRepeat = "{}: indique un número entero de baterías entre 1 y 1000";
+  t.repeatWithoutBatch = "--repeat solo funciona con --batch";
+  t.cpuOnlyWithoutBatch = "--cpu-only solo funciona con --batch";
+  t.compareNeedsTwo = "--compare necesita al menos dos ficheros de resultados";
+  t.chartWithoutCompare = "--chart solo funciona con --compare";
+  t.detailedRefused = "/D espera una tecla tras cada test y no puede usarse con --batch";
+  t.verdictRefused = "/T es una ejecución propia y no puede usarse con --batch";
+  t.progress = "ejecución {} de {}, test {} de {}: {} {}, quedan unos {}";
+  t.tableTest = "Test";
+  t.tableMode = "Modo";
+  t.tableRate = "Tasa/s";
+  t.tableMedian = "Mediana/s";
+  t.tableMinimum = "Mín/s";
+  t.tableMaximum = "Máx/s";
+  t.tableVariation = "CV";
+  t.tableScore = "Puntos";
+  t.tablePercent = "% de {}";
+  t.noisyTest =
+      "aviso: {} {} varía un {} %: la máquina estaba ocupada o el test es muy corto: "
+      "pruebe /S:n";
+  t.historyNotKept = "aviso: esta ejecución no se guardó en el historial: {}";
+  t.historyHeading[0] = "Fecha";
+  t.historyHeading[1] = "Edición";
+  t.historyHeading[2] = "Procesador";
+  t.historyHeading[3] = "CPU";
+  t.historyHeading[4] = "Fichero";
+  t.historyEmpty = "Aún no hay ejecuciones guardadas en {}";
+  t.noSuchRun = "{}: el historial no tiene esa ejecución";
+  t.compareRatio = "cociente";
+  t.withinNoise = "dentro del ruido";
+  t.faster = "más rápido";
+  t.slower = "más lento";
+  t.noSpread = "sin repeticiones";
+  t.fileProblem = "{}: {}";
+  t.textMode = "texto";
+  return t;
+}
+
+}  // namespace galo

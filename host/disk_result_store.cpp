@@ -1,0 +1,98 @@
+#include "host/disk_result_store.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "host/disk_report_files.h"
+#include "host/picture.h"
+#include "platform/platform_failure.h"
+
+namespace galo {
+
+DiskResultStore::DiskResultStore(const char* dataHome, const char* home) {
+  // An empty or relative XDG_DATA_HOME is to be ignored, as the base
+  // directory rules say.
+  if (dataHome != nullptr && dataHome[0] == '/') {
+    dataHome_ = dataHome;
+  } else if (home != nullptr && home[0] != '\0') {
+    dataHome_ = std::string(home) + "/.local/share";
+  }
+}
+
+void DiskResultStore::writeFile(std::string_view path, std::string_view bytes) {
+  // The same writer as the report's: a temporary file next to the final
+  // one, renamed over it once complete.
+  DiskReportFiles files(".", "results file");
+  files.open(path);
+  files.print(bytes, false);
+  files.close();
+}
+
+std::string DiskResultStore::readFile(std::string_view path) {
+  const std::string name(path);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw PlatformFailure("cannot read " + name + ": " + std::strerror(errno));
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw PlatformFailure("cannot read " + name + ": " + std::strerror(error));
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void DiskResultStore::writePicture(const Display& display, std::string_view path) {
+  savePicture(display, std::string(path));
+}
+
+std::string DiskResultStore::historyFolder(bool create) {
+  if (dataHome_.empty()) throw PlatformFailure("neither XDG_DATA_HOME nor HOME is set");
+  const std::string folder = dataHome_ + "/galo/runs";
+  if (!create) return folder;
+  // Each level in turn, as mkdir -p does.
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+      throw PlatformFailure("cannot create " + part + ": " + std::strerror(errno));
+    }
+    if (slash == std::string::npos) break;
+  }
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    throw PlatformFailure(folder + " is not a folder");
+  }
+  if (::access(folder.c_str(), W_OK) != 0) {
+    throw PlatformFailure("cannot write in " + folder + ": " + std::strerror(errno));
+  }
+  return folder;
+}
+
+std::vector<std::string> DiskResultStore::listFolder(std::string_view folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(std::string(folder).c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.empty() || name[0] == '.') continue;  // also the temporary files
+    names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace galo

@@ -1,0 +1,86 @@
+#include "host/host_system_probe.h"
+
+#include <sys/utsname.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "host/host_presenter.h"
+#include "host/window/window_presenter_sdl.h"
+
+namespace galo {
+namespace {
+
+// The value after "key" and its separator on the first line that starts
+// with key, with surrounding blanks and quotes taken off.
+std::string valueIn(const char* path, const std::string& key, char separator) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0) continue;
+    const std::size_t at = line.find(separator, key.size());
+    if (at == std::string::npos) continue;
+    // The key must end where the separator (or blanks before it) begins.
+    if (line.find_first_not_of(" \t", key.size()) != at) continue;
+    std::string value = line.substr(at + 1);
+    const std::size_t first = value.find_first_not_of(" \t\"");
+    const std::size_t last = value.find_last_not_of(" \t\"");
+    return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+  }
+  return {};
+}
+
+std::string compilerName() {
+#if defined(__clang__)
+  return std::string("clang ") + __clang_version__;
+#elif defined(__GNUC__)
+  return std::string("GCC ") + __VERSION__;
+#else
+  return "unknown";
+#endif
+}
+
+}  // namespace
+
+SystemFacts HostSystemProbe::facts() {
+  SystemFacts f;
+  f.processor = valueIn("/proc/cpuinfo", "model name", ':');
+  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+  f.logicalCores = cores > 0 ? cores : 0;
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0) f.memoryBytes = static_cast<int64_t>(pages) * pageSize;
+  utsname system{};
+  if (::uname(&system) == 0) f.kernel = std::string(system.sysname) + " " + system.release;
+  f.distribution = valueIn("/etc/os-release", "PRETTY_NAME", '=');
+  f.compiler = compilerName();
+#ifdef GALO_COMPILER_FLAGS
+  f.compilerFlags = GALO_COMPILER_FLAGS;
+#endif
+#ifdef GALO_BUILD_TYPE
+  f.buildType = GALO_BUILD_TYPE;
+#endif
+  if (presenter_ != nullptr && presenter_->usedWindow()) {
+    f.presenter = presenter_->usedTerminal() ? "terminal and window" : "window";
+  } else if (presenter_ != nullptr && presenter_->usedTerminal()) {
+    f.presenter = "terminal";
+  } else {
+    f.presenter = "none";
+  }
+  if (window_ != nullptr) f.windowDriver = window_->videoDriver();
+  return f;
+}
+
+std::string HostSystemProbe::utcNow() {
+  const time_t now = ::time(nullptr);
+  tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+}  // namespace galo

@@ -1,0 +1,32 @@
+#pragma once
+// Where results files live: the files the user names (--json, --csv,
+// --chart, --compare) and the history folder of completed runs.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace galo {
+
+class Display;
+
+class ResultStore {
+ public:
+  virtual ~ResultStore() = default;
+  // Writes bytes as the file at path: next to it under a temporary name,
+  // then renamed over it, so a failed write leaves any previous file
+  // whole. Throws PlatformFailure naming the file.
+  virtual void writeFile(std::string_view path, std::string_view bytes) = 0;
+  // The whole file. Throws PlatformFailure naming the file.
+  virtual std::string readFile(std::string_view path) = 0;
+  // Writes the display's screen as a PNG picture, the same way.
+  virtual void writePicture(const Display& display, std::string_view path) = 0;
+  // The history folder ($XDG_DATA_HOME/galo/runs, by default
+  // ~/.local/share/galo/runs), created when asked for with create. Throws
+  // PlatformFailure when it cannot be found or made.
+  virtual std::string historyFolder(bool create) = 0;
+  // The names (not paths) of the files in a folder, sorted; none when the
+  // folder does not exist.
+  virtual std::vector<std::string> listFolder(std::string_view folder) = 0;
+};
+
+}  // namespace galo

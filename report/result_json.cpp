@@ -1,0 +1,180 @@
+#include "report/result_json.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace galo {
+namespace {
+
+using nlohmann::json;
+
+const char* batteryName(BatteryKind battery) {
+  return battery == BatteryKind::Full ? "full" : "cpu-only";
+}
+
+json testToJson(const TestResult& t) {
+  return {{"slot", t.slot},
+          {"test", t.test},
+          {"name", t.name},
+          {"mode", t.mode},
+          {"elements", t.elements},
+          {"seconds", t.seconds},
+          {"rate", t.rate},
+          {"classicScore", t.classicScore},
+          {"referenceValue", t.referenceValue},
+          {"percent", t.percent}};
+}
+
+// Reads fields with the path of each one, so that a file that is not ours
+// is named precisely.
+class Reader {
+ public:
+  const json& field(const json& object, const char* name, const std::string& where) {
+    const std::string path = where.empty() ? name : where + "." + name;
+    if (!object.is_object() || !object.contains(name))
+      throw ResultFileError("missing field " + path);
+    return object.at(name);
+  }
+  std::string text(const json& object, const char* name, const std::string& where = {}) {
+    const json& value = field(object, name, where);
+    if (!value.is_string()) throw ResultFileError(wrongType(where, name, "a text"));
+    return value.get<std::string>();
+  }
+  double number(const json& object, const char* name, const std::string& where = {}) {
+    const json& value = field(object, name, where);
+    if (!value.is_number()) throw ResultFileError(wrongType(where, name, "a number"));
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || d < 0) throw ResultFileError(wrongType(where, name, "a number"));
+    return d;
+  }
+  int16_t small(const json& object, const char* name, int lowest, int highest,
+                const std::string& where = {}) {
+    const double d = number(object, name, where);
+    if (d != std::floor(d) || d < lowest || d > highest) {
+      throw ResultFileError(wrongType(where, name, "a whole number in range"));
+    }
+    return static_cast<int16_t>(d);
+  }
+
+ private:
+  static std::string wrongType(const std::string& where, const char* name, const char* what) {
+    return "field " + (where.empty() ? std::string(name) : where + "." + name) + " is not " + what;
+  }
+};
+
+}  // namespace
+
+std::string resultsToJson(const RunResults& r) {
+  const SystemFacts& e = r.environment;
+  json repetitions = json::array();
+  for (const Repetition& repetition : r.repetitions) {
+    json tests = json::array();
+    for (const TestResult& t : repetition.tests) tests.push_back(testToJson(t));
+    repetitions.push_back({{"tests", tests}});
+  }
+  json summary = json::array();
+  for (const TestSummary& s : summarise(r)) {
+    summary.push_back({{"slot", s.slot},
+                       {"name", s.name},
+                       {"mode", s.mode},
+                       {"repetitions", s.rate.count},
+                       {"medianRate", s.rate.median},
+                       {"minimumRate", s.rate.minimum},
+                       {"maximumRate", s.rate.maximum},
+                       {"variationPercent", s.rate.variationPercent}});
+  }
+  const json document = {
+      {"format", kResultsFormat},
+      {"formatVersion", kResultsFormatVersion},
+      {"program", {{"name", "GALO"}, {"version", r.version}, {"edition", r.edition}}},
+      {"date", r.date},
+      {"environment",
+       {{"processor", e.processor},
+        {"logicalCores", e.logicalCores},
+        {"memoryBytes", e.memoryBytes},
+        {"kernel", e.kernel},
+        {"distribution", e.distribution},
+        {"compiler", e.compiler},
+        {"compilerFlags", e.compilerFlags},
+        {"buildType", e.buildType},
+        {"presenter", e.presenter},
+        {"windowDriver", e.windowDriver}}},
+      {"settings",
+       {{"testSeconds", r.testSeconds},
+        {"scoringMode", scoringModeName(r.scoringMode)},
+        {"referenceMachine", r.referenceMachine},
+        {"referenceName", r.referenceName},
+        {"battery", batteryName(r.battery)}}},
+      {"repetitions", repetitions},
+      {"summary", summary}};
+  // Invalid UTF-8 (a test name the user never sees, say) is replaced rather
+  // than ending the run without its file.
+  return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+RunResults resultsFromJson(std::string_view text) {
+  json document;
+  try {
+    document = json::parse(text.begin(), text.end());
+  } catch (const json::parse_error& error) {
+    throw ResultFileError(text.empty() ? "empty file"
+                                       : "not JSON, or cut short (at byte " +
+                                             std::to_string(error.byte) + ")");
+  }
+  if (!document.is_object() || !document.contains("format") ||
+      document["format"] != kResultsFormat) {
+    throw ResultFileError("not a GALO results file");
+  }
+  Reader in;
+  RunResults r;
+  if (in.number(document, "formatVersion") != kResultsFormatVersion) {
+    throw ResultFileError("results format version not supported");
+  }
+  const json& program = in.field(document, "program", {});
+  r.version = in.text(program, "version", "program");
+  r.edition = in.text(program, "edition", "program");
+  r.date = in.text(document, "date");
+  const json& e = in.field(document, "environment", {});
+  r.environment.processor = in.text(e, "processor", "environment");
+  r.environment.logicalCores = static_cast<int64_t>(in.number(e, "logicalCores", "environment"));
+  const json& settings = in.field(document, "settings", {});
+  r.testSeconds = in.number(settings, "testSeconds", "settings");
+  const std::string scoring = in.text(settings, "scoringMode", "settings");
+  r.scoringMode = scoring == "detailed" ? ScoringMode::Detailed
+                  : scoring == "scaled" ? ScoringMode::Scaled
+                                        : ScoringMode::Normal;
+  r.referenceMachine = in.small(settings, "referenceMachine", 1, 8, "settings");
+  r.referenceName = in.text(settings, "referenceName", "settings");
+  r.battery = in.text(settings, "battery", "settings") == "cpu-only" ? BatteryKind::CpuOnly
+                                                                     : BatteryKind::Full;
+  const json& repetitions = in.field(document, "repetitions", {});
+  if (!repetitions.is_array() || repetitions.empty()) {
+    throw ResultFileError("field repetitions holds no repetition");
+  }
+  for (std::size_t i = 0; i < repetitions.size(); ++i) {
+    const std::string where = "repetitions[" + std::to_string(i) + "]";
+    const json& tests = in.field(repetitions[i], "tests", where);
+    if (!tests.is_array()) throw ResultFileError("field " + where + ".tests is not a list");
+    Repetition repetition;
+    for (std::size_t j = 0; j < tests.size(); ++j) {
+      const std::string at = where + ".tests[" + std::to_string(j) + "]";
+      const json& t = tests[j];
+      TestResult result;
+      result.slot = in.small(t, "slot", 1, 20, at);
+      result.test = in.small(t, "test", 1, 10, at);
+      result.name = in.text(t, "name", at);
+      result.mode = in.text(t, "mode", at);
+      result.elements = in.number(t, "elements", at);
+      result.seconds = in.number(t, "seconds", at);
+      result.rate = in.number(t, "rate", at);
+      result.classicScore = in.number(t, "classicScore", at);
+      result.referenceValue = in.number(t, "referenceValue", at);
+      result.percent = in.number(t, "percent", at);
+      repetition.tests.push_back(result);
+    }
+    r.repetitions.push_back(repetition);
+  }
+  return r;
+}
+
+}  // namespace galo

@@ -1,0 +1,28 @@
+#pragma once
+// Results files in JSON, in the format report/galo_results.schema.json
+// describes.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "report/run_results.h"
+
+namespace galo {
+
+inline constexpr std::string_view kResultsFormat = "galo-results";
+inline constexpr int kResultsFormatVersion = 1;
+
+// What is wrong with a file that should hold results, in a few words:
+// "not JSON (truncated?)", "not a GALO results file", "missing field
+// repetitions[0].tests[3].rate".
+class ResultFileError : public std::runtime_error {
+ public:
+  explicit ResultFileError(const std::string& what) : std::runtime_error(what) {}
+};
+
+std::string resultsToJson(const RunResults& results);
+// Throws ResultFileError when the text is not a results file this program
+// can read.
+RunResults resultsFromJson(std::string_view text);
+
+}  // namespace galo

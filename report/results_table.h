@@ -1,0 +1,35 @@
+#pragma once
+// The tables the command-line features print: a batch run's results, with
+// the spread of its repetitions, and the warnings for tests that spread too
+// far. Plain UTF-8 text for standard output.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editions/edition.h"
+#include "report/run_results.h"
+
+namespace galo {
+
+// The template with each "{}" replaced by the next value.
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// A number with the given decimals, "." as the point.
+std::string fixed(double value, int decimals);
+
+// Left-aligned columns two blanks apart, as wide as their widest cell
+// (counted in characters, not bytes); numbers (columns marked right)
+// right-aligned.
+std::string alignColumns(const std::vector<std::vector<std::string>>& rows,
+                         const std::vector<bool>& right);
+
+// One row per test: name, mode, the rate (or its median, minimum, maximum
+// and coefficient of variation when there are repeats), the classic score
+// and the percentage of the reference machine.
+std::string resultsTable(const RunResults& results, const ResultsTexts& texts);
+
+// One line for every test whose spread is over kNoisyVariationPercent.
+std::vector<std::string> noisyTestWarnings(const RunResults& results, const ResultsTexts& texts);
+
+}  // namespace galo

@@ -1,0 +1,95 @@
+#include "shell/batch_run.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/sequences.h"
+#include "engine/timed_tests.h"
+#include "platform/pc_colour.h"
+#include "report/results_table.h"
+#include "shell/command_line.h"
+#include "shell/results_output.h"
+
+namespace galo {
+namespace {
+
+// What one timed run of a battery takes: the pause before it and its
+// time; the CPU test runs at least 20 seconds below 10.
+double plannedSeconds(double testSeconds, int16_t test) {
+  const double timed = test == kCpuSpeedTest && testSeconds < 10 ? 20 : testSeconds;
+  return 1 + timed;
+}
+
+std::string minutesAndSeconds(double seconds) {
+  const auto whole = static_cast<long long>(std::ceil(seconds));
+  const std::string secondsText = std::to_string(whole % 60);
+  return std::to_string(whole / 60) + ":" + (secondsText.size() < 2 ? "0" : "") + secondsText;
+}
+
+}  // namespace
+
+void runBatch(Session& session, const LongOptions& options) {
+  Machine& pc = session.pc;
+  BenchmarkState& s = session.state;
+  const ResultsTexts& texts = session.edition.results;
+  if (applyCommandLine(session, pc.commandTail())) pc.exitProgram(2, texts.verdictRefused);
+  if (s.scoringMode == ScoringMode::Detailed) pc.exitProgram(2, texts.detailedRefused);
+
+  const BatteryKind battery = options.cpuOnly ? BatteryKind::CpuOnly : BatteryKind::Full;
+  const int testsPerBattery = battery == BatteryKind::Full ? 19 : 1;
+  const double batterySeconds =
+      battery == BatteryKind::Full
+          ? 18 * plannedSeconds(s.testSeconds, 1) + plannedSeconds(s.testSeconds, kCpuSpeedTest)
+          : plannedSeconds(s.testSeconds, kCpuSpeedTest);
+  const std::string runs = std::to_string(options.repeat);
+  const std::string tests = std::to_string(testsPerBattery);
+
+  RunResults results;
+  int16_t chosenMachine = 0;
+  for (int32_t repetition = 1; repetition <= options.repeat; ++repetition) {
+    int done = 0;
+    double doneSeconds = 0;
+    auto progress = [&](int16_t videoMode, int16_t test) {
+      const double left = (options.repeat - repetition + 1) * batterySeconds - doneSeconds;
+      ++done;
+      doneSeconds += plannedSeconds(s.testSeconds, test);
+      const std::string mode = battery == BatteryKind::CpuOnly ? texts.textMode
+                               : videoMode == kVideo320x200    ? s.ModeNames[1]
+                                                               : s.ModeNames[2];
+      pc.console().showProgress(
+          fillIn(texts.progress,
+                 {std::to_string(repetition), runs, std::to_string(done), tests,
+                  s.TestNames[static_cast<std::size_t>(test)], mode, minutesAndSeconds(left)}));
+    };
+    // Every battery measures afresh.
+    s.runState = RunState::NothingMeasured;
+    if (battery == BatteryKind::Full) {
+      measureFullBattery(session, progress);
+      // The first battery chooses the reference machine, as the full test
+      // does; the later ones are compared with the same one.
+      if (repetition == 1) chosenMachine = s.referenceMachine;
+      s.referenceMachine = chosenMachine;
+    } else {
+      pc.display.setColor(PcColour::Black, PcColour::Black);
+      pc.display.clearScreen();
+      progress(session.edition.engine.cpuOnlyVideoMode, kCpuSpeedTest);
+      runTest(session, session.edition.engine.cpuOnlyVideoMode, kCpuSpeedTest);
+      s.runState = RunState::CpuTestDone;
+    }
+    if (repetition == 1) results = describeRun(session, battery);
+    results.repetitions.push_back(collectRepetition(s, battery));
+  }
+  // An empty text screen: nothing of the tests is left to show at the end.
+  pc.display.setScreenMode(ScreenMode::TextMode);
+  pc.console().showProgress({});
+  stampRun(session, results);
+
+  pc.console().writeOutput(resultsTable(results, texts));
+  for (const std::string& warning : noisyTestWarnings(results, texts)) {
+    pc.console().writeError(warning + "\n");
+  }
+  const bool kept = keepResults(session, options, results);
+  pc.exitProgram(kept ? 0 : 1);
+}
+
+}  // namespace galo

@@ -1,0 +1,43 @@
+#include "shell/compare_command.h"
+
+#include <vector>
+
+#include "charts/compare_chart.h"
+#include "platform/platform_failure.h"
+#include "report/result_json.h"
+#include "report/results_table.h"
+#include "report/run_comparison.h"
+#include "shell/run_history.h"
+
+namespace galo {
+
+void runCompare(Session& session, const LongOptions& options) {
+  Machine& pc = session.pc;
+  const ResultsTexts& t = session.edition.results;
+  std::vector<RunResults> runs;
+  for (const std::string& name : options.compare) {
+    try {
+      const std::string path = resolveRun(session, name);
+      try {
+        runs.push_back(resultsFromJson(pc.resultStore().readFile(path)));
+      } catch (const ResultFileError& error) {
+        pc.exitProgram(2, fillIn(t.fileProblem, {path, error.what()}));
+      }
+    } catch (const PlatformFailure& failure) {
+      pc.exitProgram(2, failure.what());
+    }
+  }
+  const std::vector<ComparedTest> compared = compareRuns(runs);
+  pc.console().writeOutput(comparisonTable(compared, options.compare, t));
+  if (options.chartFile.empty()) pc.exitProgram(0);
+  drawCompareChart(session, compared, options.compare);
+  try {
+    pc.resultStore().writePicture(pc.display, options.chartFile);
+  } catch (const PlatformFailure& failure) {
+    pc.exitProgram(1, failure.what());
+  }
+  pc.display.setScreenMode(ScreenMode::TextMode);
+  pc.exitProgram(0);
+}
+
+}  // namespace galo

@@ -1,0 +1,116 @@
+#include "shell/long_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace galo {
+namespace {
+
+enum class Takes : int16_t { Nothing, Value };
+
+struct OptionRow {
+  std::string_view name;
+  Takes takes;
+};
+
+constexpr OptionRow kOptions[] = {
+    {"help", Takes::Nothing},     {"version", Takes::Nothing},    {"batch", Takes::Nothing},
+    {"cpu-only", Takes::Nothing}, {"repeat", Takes::Value},       {"json", Takes::Value},
+    {"csv", Takes::Value},        {"no-history", Takes::Nothing}, {"history", Takes::Nothing},
+    {"compare", Takes::Nothing},  {"chart", Takes::Value},
+};
+
+const OptionRow* findOption(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+bool isLongOption(std::string_view argument) {
+  return argument.size() > 2 && argument.substr(0, 2) == "--";
+}
+
+bool parseRepeat(std::string_view text, int32_t& repeat) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  if (value < 1 || value > kLongestRepeat) return false;
+  repeat = value;
+  return true;
+}
+
+}  // namespace
+
+LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
+  LongOptions o;
+  using Error = LongOptions::Error;
+  auto fail = [&](Error error, std::string_view argument) {
+    o.error = error;
+    o.errorArgument = std::string(argument);
+    return o;
+  };
+  bool inCompare = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--") {
+      // Everything after "--" is for the command tail, untouched.
+      o.rest.insert(o.rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    arguments.end());
+      break;
+    }
+    if (!isLongOption(argument)) {
+      if (inCompare) {
+        o.compare.push_back(argument);
+      } else {
+        o.rest.push_back(argument);
+      }
+      continue;
+    }
+    inCompare = false;
+    const std::string_view body = std::string_view(argument).substr(2);
+    const std::size_t equals = body.find('=');
+    const std::string_view name = body.substr(0, equals);
+    const OptionRow* row = findOption(name);
+    if (row == nullptr) return fail(Error::Unknown, argument);
+    std::string value;
+    if (row->takes == Takes::Value) {
+      if (equals != std::string_view::npos) {
+        value = std::string(body.substr(equals + 1));
+      } else if (i + 1 < arguments.size() && !isLongOption(arguments[i + 1]) &&
+                 arguments[i + 1] != "--") {
+        value = arguments[++i];
+      }
+      if (value.empty()) return fail(Error::MissingValue, argument);
+    } else if (equals != std::string_view::npos) {
+      return fail(Error::UnwantedValue, argument);
+    }
+
+    if (name == "help") o.help = true;
+    if (name == "version") o.version = true;
+    if (name == "batch") o.batch = true;
+    if (name == "cpu-only") o.cpuOnly = true;
+    if (name == "no-history") o.noHistory = true;
+    if (name == "history") o.history = true;
+    if (name == "json") o.jsonFile = value;
+    if (name == "csv") o.csvFile = value;
+    if (name == "chart") o.chartFile = value;
+    if (name == "repeat") {
+      if (!parseRepeat(value, o.repeat)) return fail(Error::BadRepeat, argument);
+      o.repeatGiven = true;
+    }
+    if (name == "compare") {
+      o.compareGiven = true;
+      inCompare = true;
+    }
+  }
+  // --help and --version answer whatever else is asked.
+  if (o.help || o.version) return o;
+  if (o.repeatGiven && !o.batch) return fail(Error::RepeatWithoutBatch, "--repeat");
+  if (o.cpuOnly && !o.batch) return fail(Error::CpuOnlyWithoutBatch, "--cpu-only");
+  if (o.compareGiven && o.compare.size() < 2) return fail(Error::CompareNeedsTwo, "--compare");
+  if (!o.chartFile.empty() && !o.compareGiven) return fail(Error::ChartWithoutCompare, "--chart");
+  return o;
+}
+
+}  // namespace galo

@@ -1,0 +1,92 @@
+#!/bin/bash
+# The graphics screens in a terminal without pixels: in tmux (which shows no
+# sixel here) the test chart of `galo_en /S:1` comes out as block symbols,
+# close to the framebuffer's picture (F12) drawn at the same size; Esc
+# leaves a clean text screen and the exit a clean shell prompt. Then a
+# terminal that answers nothing (`script` on a fresh terminal whose output
+# nobody reads back) starts at once and uses symbols.
+# Usage: terminal_picture.sh <galo_en> [<galo_es>]
+set -u
+galo_en=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in tmux python3 convert script; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+socket="galo_picture_$$"
+tm() { tmux -L "$socket" "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+# The error of the half-block picture that the terminal presenter drew by
+# hand before it drew through Chafa, measured on this chart at this size
+# (see the README).
+half_block_error=${GALO_HALF_BLOCK_ERROR:-27.93}
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- the pane:"
+  tm capture-pane -p -t galo 2>/dev/null | head -30 | cut -c1-120
+  exit 1
+}
+
+# Waits, up to the given seconds, until the command succeeds.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "timed out after ${seconds} s waiting for $what"
+    sleep 0.1
+  done
+}
+pane_has() { tm capture-pane -p -t galo | grep -q -- "$1"; }
+file_exists() { [ -s "$1" ]; }
+# The pane as two captures 0.3 s apart agree on it.
+pane_settled() {
+  tm capture-pane -p -e -t galo >"$work/pane.a"
+  sleep 0.3
+  tm capture-pane -p -e -t galo >"$work/pane.b"
+  cmp -s "$work/pane.a" "$work/pane.b"
+}
+
+# 1. The test chart as symbols.
+tm new-session -d -s galo -x 120 -y 40 -c "$work" \
+  "env -i PATH=/usr/bin:/bin HOME=$work TERM=tmux-256color COLORTERM=truecolor \
+   $galo_en /S:1 /F:RESULT; echo GALO-ENDED; sleep 60"
+wait_until 20 "the main menu" pane_has "Main menu"
+tm send-keys -t galo Enter
+wait_until 240 "the test chart (RESULT.TXT)" file_exists "$work/RESULT.TXT"
+tm send-keys -t galo F12
+wait_until 20 "the F12 picture" compgen -G "$work/*.PNG" >/dev/null
+picture=$(compgen -G "$work/*.PNG" | head -1)
+wait_until 20 "the chart to settle" pane_settled
+cp "$work/pane.b" "$work/chart.pane"
+grep -q $'\e\\[' "$work/chart.pane" || fail "the chart has no colours"
+grep -q 'Enlarge the terminal' "$work/chart.pane" && fail "the chart asked for a larger terminal"
+
+read -r error size unknown < <(python3 "$here/cell_picture_error.py" "$work/chart.pane" "$picture")
+echo "chart as symbols: error $error over $size cells ($unknown), half blocks: $half_block_error"
+[[ "$unknown" == "unknown=0" ]] || fail "the picture holds symbols other than blocks: $unknown"
+python3 -c "import sys; sys.exit(0 if float('$error') < float('$half_block_error') else 1)" ||
+  fail "the symbols' error $error is not below the half blocks' $half_block_error"
+
+# 2. Esc leaves the chart for the menu: no block of the picture is left.
+tm send-keys -t galo Escape
+wait_until 20 "the main menu after the chart" pane_has "Main menu"
+wait_until 20 "the menu to settle" pane_settled
+if grep -q '[▀▄▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏]' "$work/pane.b"; then
+  fail "the picture's symbols are left on the text screen"
+fi
+
+# 3. The exit: the goodbye text, and below it a clean prompt.
+tm send-keys -t galo Escape
+wait_until 20 "the program's end" pane_has "GALO-ENDED"
+tm capture-pane -p -t galo >"$work/end.pane"
+if grep -q '[▀▄▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏]' "$work/end.pane"; then
+  fail "the picture's symbols are left at the prompt"
+fi
+tm kill-server 2>/dev/null
+
+echo "PASS: the chart in tmux is drawn in symbols (error $error < $half_block_error), and leaves nothing behind"

@@ -1,0 +1,188 @@
+#include "report/run_results.h"
+
+#include <gtest/gtest.h>
+
+#include "report/result_csv.h"
+#include "report/result_json.h"
+#include "report/results_table.h"
+#include "report/run_comparison.h"
+
+namespace galo {
+namespace {
+
+TEST(RunStatistics, MedianRangeAndVariation) {
+  struct Case {
+    std::vector<double> values;
+    double median, minimum, maximum, variationPercent;
+  };
+  const Case cases[] = {
+      {{}, 0, 0, 0, 0},
+      {{5}, 5, 5, 5, 0},
+      {{3, 1, 2}, 2, 1, 3, 50},  // sample deviation 1 over mean 2
+      {{4, 1, 3, 2}, 2.5, 1, 4, 51.639777949432222},
+      {{10, 10, 10}, 10, 10, 10, 0},
+  };
+  for (const Case& c : cases) {
+    const Spread s = spreadOf(c.values);
+    EXPECT_EQ(s.count, c.values.size());
+    EXPECT_DOUBLE_EQ(s.median, c.median);
+    EXPECT_DOUBLE_EQ(s.minimum, c.minimum);
+    EXPECT_DOUBLE_EQ(s.maximum, c.maximum);
+    EXPECT_NEAR(s.variationPercent, c.variationPercent, 1e-9);
+  }
+}
+
+TEST(RunStatistics, PercentAsTheChartShowsIt) {
+  EXPECT_EQ(shownPercent(95, 100, ScoringMode::Normal), 100);   // snapped in normal scoring
+  EXPECT_EQ(shownPercent(95, 100, ScoringMode::Detailed), 95);  // not in detailed scoring
+  EXPECT_EQ(shownPercent(90, 100, ScoringMode::Normal), 90);    // exactly 10 off stays
+  EXPECT_EQ(shownPercent(1509, 10, ScoringMode::Normal), 15090);
+  EXPECT_EQ(shownPercent(1, 3, ScoringMode::Normal), 33);  // rounded down
+}
+
+TestResult test(int16_t slot, double rate, const char* mode = "320x200x256") {
+  TestResult t;
+  t.slot = slot;
+  t.test = static_cast<int16_t>(slot > 10 ? slot - 10 : slot);
+  t.name = slot == 20 ? "CPU Speed test" : "Draw, \"lines\"";
+  t.mode = mode;
+  t.elements = rate * 2;
+  t.seconds = 2;
+  t.rate = rate;
+  t.classicScore = rate;
+  t.referenceValue = 100;
+  t.percent = rate;
+  return t;
+}
+
+RunResults run(std::vector<std::vector<double>> ratesBySlot2) {
+  RunResults r;
+  r.version = "v1.3.0";
+  r.edition = "en";
+  r.date = "2024-05-01T12:00:00Z";
+  r.environment.processor = "Test CPU";
+  r.environment.presenter = "none";
+  r.testSeconds = 6;
+  r.referenceMachine = 3;
+  r.referenceName = "486DX33,ISA-TRIDENT";
+  for (const auto& rates : ratesBySlot2) {
+    Repetition rep;
+    rep.tests.push_back(test(2, rates[0]));
+    rep.tests.push_back(test(20, rates[1], "640x480x16"));
+    r.repetitions.push_back(rep);
+  }
+  return r;
+}
+
+TEST(ResultJson, ReadsBackWhatItWrites) {
+  const RunResults written = run({{100.25, 40}, {101, 41}});
+  const RunResults read = resultsFromJson(resultsToJson(written));
+  EXPECT_EQ(read.repetitions, written.repetitions);
+  EXPECT_EQ(read.date, written.date);
+  EXPECT_EQ(read.referenceName, written.referenceName);
+  EXPECT_EQ(read.environment.processor, "Test CPU");
+}
+
+TEST(ResultJson, RefusesWhatIsNotAResultsFile) {
+  const std::string good = resultsToJson(run({{100, 40}}));
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* says;
+  };
+  std::string noRate = good;
+  noRate.erase(noRate.find("\"rate\""), std::string("\"rate\": 100.0,").size());
+  const Case cases[] = {
+      {"empty", "", "empty file"},
+      {"truncated", good.substr(0, good.size() / 2), "cut short"},
+      {"foreign JSON", R"({"name": "hyperfine", "results": []})", "not a GALO results file"},
+      {"a list", "[1, 2]", "not a GALO results file"},
+      {"a field missing", noRate, "missing field repetitions[0].tests[0].rate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      resultsFromJson(c.text);
+      ADD_FAILURE() << "read as results";
+    } catch (const ResultFileError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(ResultCsv, OneQuotedRowPerTestAndRepetition) {
+  const std::string csv = resultsToCsv(run({{100, 40}, {101, 41}}));
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(csv.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 5u);  // a heading and 2 x 2 rows
+  EXPECT_EQ(lines[0].substr(0, 8), "version,");
+  EXPECT_EQ(lines[1],
+            "v1.3.0,en,2024-05-01T12:00:00Z,Test CPU,6.0,normal,\"486DX33,ISA-TRIDENT\",1,2,2,"
+            "\"Draw, \"\"lines\"\"\",320x200x256,200.0,2.0,100.0,100.0,100.0,100.0");
+  EXPECT_EQ(lines[4].substr(0, lines[4].find(",2024")), "v1.3.0,en");
+}
+
+TEST(RunComparison, AChangeIsRealOnlyBeyondTheSpread) {
+  struct Case {
+    double ratio, firstRange, otherRange;
+    Change change;
+  };
+  const Case cases[] = {
+      {1.10, 0.05, 0.02, Change::Faster},  // beyond both spreads
+      {0.90, 0.05, 0.02, Change::Slower},
+      {1.04, 0.05, 0.02, Change::WithinNoise},  // inside the first run's spread
+      {1.04, 0.01, 0.05, Change::WithinNoise},  // inside the second's
+      {0.96, 0.00, 0.05, Change::WithinNoise},  // slower, but inside the spread
+      {1.50, -1, -1, Change::NoSpread},         // neither run repeated
+      {1.02, -1, 0.01, Change::Faster},         // one run's spread is enough
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(judge(c.ratio, c.firstRange, c.otherRange), c.change)
+        << c.ratio << " " << c.firstRange << " " << c.otherRange;
+  }
+}
+
+TEST(RunComparison, ComparesMediansAndMarksMissingTests) {
+  // The first run spreads by 2 % on slot 2; the second is 10 % faster there
+  // and the same on the CPU test. A third run has no CPU test.
+  const RunResults a = run({{99, 40}, {100, 40}, {101, 40}});
+  const RunResults b = run({{110, 40.2}, {110, 40}, {110, 40.1}});
+  RunResults c = run({{50, 0}});
+  c.repetitions[0].tests.pop_back();
+  const std::vector<ComparedTest> compared = compareRuns({a, b, c});
+  ASSERT_EQ(compared.size(), 2u);
+  EXPECT_EQ(compared[0].slot, 2);
+  EXPECT_DOUBLE_EQ(compared[0].ratios[1], 1.1);
+  EXPECT_EQ(compared[0].changes[1], Change::Faster);
+  EXPECT_EQ(compared[0].changes[2], Change::Slower);
+  EXPECT_EQ(compared[1].changes[1], Change::WithinNoise);
+  EXPECT_EQ(compared[1].changes[2], Change::Missing);
+
+  const std::string table =
+      comparisonTable(compared, {"a.json", "b.json", "c.json"}, englishEdition().results);
+  EXPECT_NE(table.find("1.100  faster"), std::string::npos) << table;
+  EXPECT_NE(table.find("within noise"), std::string::npos) << table;
+}
+
+TEST(ResultsTable, ShowsTheSpreadAndWarnsOfNoisyTests) {
+  const ResultsTexts& t = englishEdition().results;
+  const RunResults single = run({{100, 40}});
+  EXPECT_EQ(resultsTable(single, t).substr(0, 4), "Test");
+  EXPECT_EQ(resultsTable(single, t).find("Median"), std::string::npos);
+  EXPECT_TRUE(noisyTestWarnings(single, t).empty());
+
+  // Slot 2 varies by 10 %, the CPU test by far less than 3 %.
+  const RunResults noisy = run({{90, 40}, {100, 40.1}, {110, 40}});
+  const std::string table = resultsTable(noisy, t);
+  EXPECT_NE(table.find("Median/s"), std::string::npos);
+  EXPECT_NE(table.find("10.0 %"), std::string::npos) << table;
+  const std::vector<std::string> warnings = noisyTestWarnings(noisy, t);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("the machine was busy or the test too short: try /S:n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace galo

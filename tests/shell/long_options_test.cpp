@@ -1,0 +1,70 @@
+#include "shell/long_options.h"
+
+#include <gtest/gtest.h>
+
+namespace galo {
+namespace {
+
+using Error = LongOptions::Error;
+
+struct Case {
+  const char* name;
+  std::vector<std::string> arguments;
+  Error error;
+  std::vector<std::string> rest;  // what the command tail is built from
+};
+
+const Case kCases[] = {
+    {"nothing", {}, Error::None, {}},
+    {"dos options untouched", {"/S:2", "/d", "/F:x"}, Error::None, {"/S:2", "/d", "/F:x"}},
+    {"long options leave", {"/3", "--batch", "/S:1", "--json=r.json"}, Error::None, {"/3", "/S:1"}},
+    {"value as next argument", {"--batch", "--csv", "r.csv", "/E"}, Error::None, {"/E"}},
+    {"double dash ends them", {"--batch", "--", "--json=x", "/2"}, Error::None, {"--json=x", "/2"}},
+    {"single dash is a dos token", {"-", "-x"}, Error::None, {"-", "-x"}},
+    {"unknown", {"/2", "--frobnicate"}, Error::Unknown, {"/2"}},
+    {"case matters", {"--BATCH"}, Error::Unknown, {}},
+    {"missing value", {"--json"}, Error::MissingValue, {}},
+    {"empty value", {"--json="}, Error::MissingValue, {}},
+    {"value before a long option is missing", {"--json", "--batch"}, Error::MissingValue, {}},
+    {"unwanted value", {"--batch=yes"}, Error::UnwantedValue, {}},
+    {"repeat zero", {"--batch", "--repeat=0"}, Error::BadRepeat, {}},
+    {"repeat too many", {"--batch", "--repeat=1001"}, Error::BadRepeat, {}},
+    {"repeat not a number", {"--batch", "--repeat=3x"}, Error::BadRepeat, {}},
+    {"repeat alone", {"--repeat=3"}, Error::RepeatWithoutBatch, {}},
+    {"cpu-only alone", {"--cpu-only"}, Error::CpuOnlyWithoutBatch, {}},
+    {"compare one file", {"--compare", "a.json"}, Error::CompareNeedsTwo, {}},
+    {"chart alone", {"--chart=c.png"}, Error::ChartWithoutCompare, {}},
+    {"help wins over the rest", {"--repeat=3", "--help"}, Error::None, {}},
+};
+
+TEST(LongOptions, TakesItsOwnArgumentsAndLeavesTheRest) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const LongOptions o = parseLongOptions(c.arguments);
+    EXPECT_EQ(o.error, c.error) << o.errorArgument;
+    if (c.error == Error::None) {
+      EXPECT_EQ(o.rest, c.rest);
+    }
+  }
+}
+
+TEST(LongOptions, ReadsValuesAndTheCompareList) {
+  const LongOptions o = parseLongOptions({"--batch", "--repeat=3", "--cpu-only", "--json=r.json",
+                                          "--csv", "r.csv", "--no-history", "/S:1"});
+  EXPECT_TRUE(o.batch && o.cpuOnly && o.noHistory);
+  EXPECT_EQ(o.repeat, 3);
+  EXPECT_EQ(o.jsonFile, "r.json");
+  EXPECT_EQ(o.csvFile, "r.csv");
+
+  // --compare takes everything up to the next long option, paths with a
+  // leading slash too.
+  const LongOptions c =
+      parseLongOptions({"--compare", "/tmp/a.json", "last", "last~1", "--chart", "c.png"});
+  EXPECT_EQ(c.error, Error::None);
+  EXPECT_EQ(c.compare, (std::vector<std::string>{"/tmp/a.json", "last", "last~1"}));
+  EXPECT_EQ(c.chartFile, "c.png");
+  EXPECT_TRUE(c.rest.empty());
+}
+
+}  // namespace
+}  // namespace galo
