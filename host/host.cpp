@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,8 +107,6 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
       settings.screen != ScreenUse::Nowhere && WindowPresenter::displayNamed();
   HostPresenter presenter(terminalPresenter ? &*terminalPresenter : nullptr,
                           displayNamed ? &window : nullptr);
-  HostSystemProbe probe(&presenter, displayNamed ? &window : nullptr);
-  pc.setSystemProbe(&probe);
 
   // The emulated PC's devices, each on a thread of its own: the timer, the
   // keyboard controller and the display adapter. The program's thread
@@ -127,8 +126,22 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   WindowKeys windowKeySource(windowKeys, video);
   if (displayNamed) pc.keyboard.addSource(windowKeySource);
 
+  // The window's driver is asked on the device's thread, which runs the
+  // window, and kept for the facts of a run.
+  std::mutex windowDriverMutex;
+  std::string windowDriver;
+  HostSystemProbe probe(&presenter, [&] {
+    const std::lock_guard lock(windowDriverMutex);
+    return windowDriver;
+  });
+  pc.setSystemProbe(&probe);
   if (displayNamed) {
     video.setAfterEachTurn([&] {
+      {
+        std::string driver = window.videoDriver();
+        const std::lock_guard lock(windowDriverMutex);
+        windowDriver = std::move(driver);
+      }
       std::deque<std::string> keys = window.takeKeys();
       windowKeys.push(std::vector<std::string>(keys.begin(), keys.end()));
       windowKeys.setEnded(!window.shown());

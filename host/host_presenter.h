@@ -7,6 +7,7 @@
 // answer, or cannot give the window what it needs) is given up for the
 // rest of the run with one warning line, and the screen goes where it
 // would go without a display.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -53,8 +54,10 @@ class HostPresenter final : public Presenter {
   bool windowGivenUpWhileShown_ = false;
   std::string warning_;
   ShownIn lastShownIn_ = ShownIn::Nowhere;
-  bool usedTerminal_ = false;
-  bool usedWindow_ = false;
+  // Set on the video device's thread, read by the program's (the facts of
+  // a run).
+  std::atomic<bool> usedTerminal_{false};
+  std::atomic<bool> usedWindow_{false};
 };
 
 }  // namespace galo
