@@ -1,0 +1,109 @@
+#!/bin/bash
+# A terminal that answers nothing: `script` gives the program a terminal
+# whose output goes to a file and that nobody answers. The program asks what
+# the terminal can show, waits no longer than its short bound, shows the
+# main menu within 150 ms of being started, and draws the first test's
+# screen in block symbols, though the terminal's name (foot) promises sixel.
+# Usage: terminal_silent.sh <galo_en> [<galo_es>]
+set -u
+galo_en=$(realpath "$1")
+
+for tool in script python3; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+script_pid=""
+cleanup() {
+  [ -n "$script_pid" ] && kill "$script_pid" 2>/dev/null
+  exec 3>&- 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/out" ] && { echo "--- the terminal's output:"; head -c 400 "$work/out" | cat -v; echo; }
+  exit 1
+}
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "timed out after ${seconds} s waiting for $what"
+    sleep 0.1
+  done
+}
+output_has() { grep -aq -- "$1" "$work/out" 2>/dev/null; }
+
+# Starts the program under script; its keys come from a fifo held open.
+start() {
+  rm -f "$work/out" "$work/timing" "$work/keys"
+  mkfifo "$work/keys"
+  exec 3<>"$work/keys"
+  script -q -f -E never -T "$work/timing" -O "$work/out" -c \
+    "cd '$work' && env -i PATH=/usr/bin:/bin HOME='$work' TERM=foot '$galo_en' /S:1" \
+    <"$work/keys" >/dev/null 2>&1 &
+  script_pid=$!
+}
+stop() {
+  kill "$script_pid" 2>/dev/null
+  wait "$script_pid" 2>/dev/null
+  script_pid=""
+  exec 3>&-
+}
+
+# The time from script's start to the first bytes after the probe's
+# question (the screen), in milliseconds, from script's timing log: one
+# line per piece of output, the seconds since the last and its bytes.
+startup_ms() {
+  python3 - "$work/timing" <<'PY'
+import sys
+probe_bytes = 8  # ESC [ 1 6 t ESC [ c
+elapsed, written = 0.0, 0
+for line in open(sys.argv[1]):
+    if not line.strip():
+        continue
+    delay, count = line.split()
+    elapsed += float(delay)
+    written += int(count)
+    if written > probe_bytes:
+        print(round(elapsed * 1000))
+        break
+else:
+    print(-1)
+PY
+}
+
+# 1. Start-up: the probe's question goes out first, and the menu follows
+# within 150 ms. A machine busy with other work can hold any process back
+# for a while, so the best of five starts counts.
+best=""
+for attempt in 1 2 3 4 5; do
+  start
+  wait_until 20 "the main menu" output_has "Main menu"
+  stop
+  # The first line is script's own header; the program's output follows.
+  sed -n '2p' "$work/out" | head -c 8 | cmp -s - <(printf '\e[16t\e[c') ||
+    fail "the program did not ask the terminal first"
+  ms=$(startup_ms)
+  ((ms >= 0)) || fail "no screen after the probe in script's timing log"
+  echo "start $attempt: the screen came ${ms} ms after the start"
+  if [ -z "$best" ] || ((ms < best)); then best=$ms; fi
+  ((best <= 150)) && break
+done
+((best <= 150)) || fail "the program took ${best} ms at best to show its menu (at most 150 ms)"
+
+# 2. The first test's screen, in block symbols and in no pixel protocol.
+start
+wait_until 20 "the main menu" output_has "Main menu"
+printf '\r' >&3
+blocks() { grep -aq '[▀▄█▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏]' "$work/out"; }
+pixels() { grep -aq -e $'\eP' -e $'\e_G' -e $'\e]1337;' "$work/out"; }
+picture() { blocks || pixels; }
+wait_until 60 "the first test's picture" picture
+stop
+if pixels; then fail "a picture in a pixel protocol was sent to a terminal that said nothing"; fi
+
+echo "PASS: a terminal that answers nothing gets its menu in ${best} ms and a picture in symbols"
