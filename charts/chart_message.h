@@ -11,6 +11,7 @@
 
 #include "engine/session.h"
 #include "platform/display.h"
+#include "platform/pc_colour.h"
 #include "report/report.h"
 
 namespace galo {
@@ -23,9 +24,9 @@ class ChartMessage {
   void clear(Display& display);
   bool shown() const { return shown_; }
 
-  static constexpr int kStripHeight = 16;     // one row of graphics text
-  static constexpr int16_t kStripColour = 4;  // red
-  static constexpr int16_t kTextColour = 15;  // white
+  static constexpr int kStripHeight = 16;  // one row of graphics text
+  static constexpr int16_t kStripColour = PcColour::Red;
+  static constexpr int16_t kTextColour = PcColour::White;
 
  private:
   std::vector<uint8_t> saved_;

@@ -6,11 +6,10 @@
 #include "charts/panel.h"
 #include "charts/vector_font.h"
 #include "platform/numbers.h"
+#include "platform/pc_colour.h"
 
 namespace galo {
 namespace {
-
-constexpr int16_t kBlack = 0, kBlue = 1, kRed = 4, kLightGrey = 7, kWhite = 15;
 
 // Outline and fill colours per run: blue and red first, as the other charts
 // show the reference machine and this one.
@@ -18,7 +17,11 @@ struct RunColours {
   int16_t outline;
   int16_t fill;
 };
-constexpr RunColours kRunColours[] = {{1, 9}, {4, 12}, {2, 10}, {5, 13}, {6, 14}, {3, 11}};
+constexpr RunColours kRunColours[] = {
+    {PcColour::Blue, PcColour::LightBlue},   {PcColour::Red, PcColour::LightRed},
+    {PcColour::Green, PcColour::LightGreen}, {PcColour::Magenta, PcColour::LightMagenta},
+    {PcColour::Brown, PcColour::Yellow},     {PcColour::Cyan, PcColour::LightCyan},
+};
 
 constexpr int16_t kTop = 30;          // the first row's top
 constexpr int16_t kRowsBottom = 408;  // below the last row
@@ -60,7 +63,7 @@ void drawCompareChart(Session& session, const std::vector<ComparedTest>& compare
   d.setScreenMode(ScreenMode::Gfx640x480x16);
   drawPanel(d, 1, 1, 638, 478, PanelStyle::Raised);
   drawPanel(d, 6, 12, 628, 462, PanelStyle::Sunken);
-  text(session, 25, 9, kBlue, kNoBackground, "GALO - COMPARISON OF RUNS");
+  text(session, 25, 9, PcColour::Blue, kNoBackground, "GALO - COMPARISON OF RUNS");
 
   const std::size_t runs = std::max<std::size_t>(labels.size(), 1);
   const std::size_t rows = std::max<std::size_t>(compared.size(), 1);
@@ -69,9 +72,9 @@ void drawCompareChart(Session& session, const std::vector<ComparedTest>& compare
   for (std::size_t r = 0; r < compared.size(); ++r) {
     const ComparedTest& c = compared[r];
     const auto top = i16(kTop + static_cast<int>(r) * rowHeight);
-    d.drawLine(12, top, 627, i16(top + rowHeight - 2), kLightGrey, kSolidPattern,
+    d.drawLine(12, top, 627, i16(top + rowHeight - 2), PcColour::LightGrey, kSolidPattern,
                LineKind::FilledBox);
-    text(session, kLabelX, i16(top + rowHeight / 2 + 4), kWhite, kBlue,
+    text(session, kLabelX, i16(top + rowHeight / 2 + 4), PcColour::White, PcColour::Blue,
          fontSafe(c.name + " " + modeTag(c.mode)));
     double fastest = 0;
     for (double rate : c.rates) fastest = std::max(fastest, rate);
@@ -91,7 +94,7 @@ void drawCompareChart(Session& session, const std::vector<ComparedTest>& compare
       // as the percent sign.
       if (k > 0 && barHeight >= 7) {
         const double percent = std::round(c.ratios[k] * 100);
-        text(session, i16(right + 4), i16(y + barHeight - 2), kBlack, kNoBackground,
+        text(session, i16(right + 4), i16(y + barHeight - 2), PcColour::Black, kNoBackground,
              std::to_string(static_cast<long long>(percent)) + ".");
       }
     }
@@ -108,7 +111,7 @@ void drawCompareChart(Session& session, const std::vector<ComparedTest>& compare
                LineKind::FilledBox);
     std::string name = fontSafe(labels[k]);
     if (name.size() > 33) name = name.substr(name.size() - 33);
-    text(session, i16(x + 24), i16(y + 8), kRed, kNoBackground, name);
+    text(session, i16(x + 24), i16(y + 8), PcColour::Red, kNoBackground, name);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/sequences.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
+#include "platform/pc_colour.h"
 #include "report/report.h"
 #include "textui/keyboard_helpers.h"
 
@@ -18,9 +19,6 @@ constexpr int16_t kAxisY = 400;  // the bars stand on this row
 constexpr double kFullHeight = 371;
 constexpr int16_t kThisMachineX = 586;
 constexpr uint16_t kGuidePattern = 0xF0F0;  // four pixels on, four off
-
-constexpr int16_t kBlue = 1, kRed = 4, kMagenta = 5, kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9,
-                  kLightRed = 12, kYellow = 14, kWhite = 15;
 
 void text(Session& session, int16_t x, int16_t y, int16_t colour, int16_t background,
           std::string value) {
@@ -40,17 +38,18 @@ void drawMachineList(Session& session) {
   int16_t baseline = 0;
   for (int16_t m = 1; m <= state.machineCount; ++m) {
     entryPosition(m, x, baseline);
-    text(session, i16(x + 5), baseline, kWhite, kNoBackground, formatNumberTrimmed(m));
-    text(session, i16(x + 25), baseline, kLightGrey, kNoBackground, machineListEntry(state, m));
+    text(session, i16(x + 5), baseline, PcColour::White, kNoBackground, formatNumberTrimmed(m));
+    text(session, i16(x + 25), baseline, PcColour::LightGrey, kNoBackground,
+         machineListEntry(state, m));
   }
   entryPosition(state.machineCount + 1, x, baseline);
-  text(session, i16(x + 5), baseline, kWhite, kNoBackground, texts.thisMachineEntry);
-  text(session, i16(x + texts.thisMachineValueOffset), baseline, kYellow, kNoBackground,
+  text(session, i16(x + 5), baseline, PcColour::White, kNoBackground, texts.thisMachineEntry);
+  text(session, i16(x + texts.thisMachineValueOffset), baseline, PcColour::Yellow, kNoBackground,
        formatNumber(state.ResultTable[20]));
 }
 
 void drawAxes(Display& display) {
-  display.setColor(kBlue);
+  display.setColor(PcColour::Blue);
   constexpr int16_t current = -1;  // the foreground colour just set
   display.drawLine(kAxisX, 28, kAxisX, kAxisY, current);
   display.drawLine(kAxisX, 28, 28, 28, current);
@@ -76,9 +75,9 @@ void drawCpuBar(Session& session, int16_t x, int16_t axisX, std::string label, d
                 double value, bool isThisMachine) {
   Display& display = session.pc.display;
   const int16_t h = roundToInt16(kFullHeight * value / scale);
-  const int16_t outline = isThisMachine ? kRed : kBlue;
-  const int16_t fill = isThisMachine ? kLightRed : kLightBlue;
-  const int16_t guide = isThisMachine ? kDarkGrey : kMagenta;
+  const int16_t outline = isThisMachine ? PcColour::Red : PcColour::Blue;
+  const int16_t fill = isThisMachine ? PcColour::LightRed : PcColour::LightBlue;
+  const int16_t guide = isThisMachine ? PcColour::DarkGrey : PcColour::Magenta;
   const auto top = i16(kAxisY - h);
   if (value < 1) {
     // Nothing measured: a flat bar two pixels high.
@@ -92,12 +91,12 @@ void drawCpuBar(Session& session, int16_t x, int16_t axisX, std::string label, d
   display.drawLine(i16(x - 1), top, i16(axisX + 1), top, guide, kGuidePattern, LineKind::Line);
   if (isThisMachine && value >= 15) {
     // " *5." shows as a gap, plus-minus, 5 and a percent sign.
-    text(session, i16(axisX + 5), i16(397 - h), kYellow, kLightGrey,
+    text(session, i16(axisX + 5), i16(397 - h), PcColour::Yellow, PcColour::LightGrey,
          formatNumberTrimmed(value) + " *5.");
   }
   // Centred under the bar; the half is taken in single precision.
   const float offset = static_cast<float>(8 * static_cast<int>(label.size()) - 15) / 2.0F;
-  drawVectorText(session, i16(x - roundToInt16(static_cast<double>(offset))), 410, kWhite,
+  drawVectorText(session, i16(x - roundToInt16(static_cast<double>(offset))), 410, PcColour::White,
                  kNoBackground, label);
 }
 
@@ -119,11 +118,11 @@ void showCpuChart(Session& session) {
   display.setScreenMode(ScreenMode::Gfx640x480x16);
   drawPanel(display, 1, 1, 638, 478, PanelStyle::Raised);
   drawPanel(display, 6, 12, 628, 462, PanelStyle::Sunken);
-  text(session, 25, 9, kBlue, kNoBackground, texts.banner);
+  text(session, 25, 9, PcColour::Blue, kNoBackground, texts.banner);
   drawPanel(display, 12, 416, 615, 52, PanelStyle::SunkenBlue);
-  text(session, 17, 428, kWhite, kRed, texts.machinesTitle);
+  text(session, 17, 428, PcColour::White, PcColour::Red, texts.machinesTitle);
   // The key help ends at x = 622 in either edition.
-  text(session, i16(623 - 8 * static_cast<int>(texts.cpuKeyHelp.size())), 428, kWhite,
+  text(session, i16(623 - 8 * static_cast<int>(texts.cpuKeyHelp.size())), 428, PcColour::White,
        kNoBackground, texts.cpuKeyHelp);
   drawMachineList(session);
   drawAxes(display);

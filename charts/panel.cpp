@@ -1,6 +1,7 @@
 #include "charts/panel.h"
 
 #include "platform/numbers.h"
+#include "platform/pc_colour.h"
 
 namespace galo {
 
@@ -9,10 +10,10 @@ void drawPanel(Display& display, int16_t x, int16_t y, int16_t width, int16_t he
   struct Colours {
     int16_t light, face, dark;
   };
-  Colours colours{9, 1, 9};  // light blue edges around blue
-  if (style == 0) colours = {15, 7, 8};
-  if (style == 1) colours = {8, 7, 15};
-  if (style == 3) colours = {8, 1, 15};
+  Colours colours{PcColour::LightBlue, PcColour::Blue, PcColour::LightBlue};
+  if (style == 0) colours = {PcColour::White, PcColour::LightGrey, PcColour::DarkGrey};
+  if (style == 1) colours = {PcColour::DarkGrey, PcColour::LightGrey, PcColour::White};
+  if (style == 3) colours = {PcColour::DarkGrey, PcColour::Blue, PcColour::White};
   const auto [light, face, dark] = colours;
   const auto right = i16(x + width);
   const auto bottom = i16(y + height);

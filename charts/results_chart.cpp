@@ -6,8 +6,10 @@
 #include "charts/chart_message.h"
 #include "charts/panel.h"
 #include "charts/vector_font.h"
+#include "engine/percent_shown.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
+#include "platform/pc_colour.h"
 #include "report/report.h"
 #include "textui/keyboard_helpers.h"
 
@@ -19,9 +21,6 @@ constexpr double kSpan = 615;  // a field's length in pixels
 constexpr double kMinimumScale = 100;
 constexpr double kMaximumScale = 1600;
 constexpr double kScaleStep = 20;
-
-constexpr int16_t kBlack = 0, kBlue = 1, kRed = 4, kLightGrey = 7, kLightBlue = 9, kLightRed = 12,
-                  kYellow = 14, kWhite = 15;
 
 int16_t fieldTop(int t) {
   return i16(40 * t - 13);
@@ -50,7 +49,8 @@ void drawBar(Session& session, double percent, int16_t y, int16_t outline, int16
                    LineKind::Box);
   display.drawLine(13, i16(y + 1), roundToInt16(11 + length), i16(y + 9), fill, kSolidPattern,
                    LineKind::FilledBox);
-  drawVectorText(session, roundToInt16(16 + length), i16(y + 8), kBlack, kNoBackground, label);
+  drawVectorText(session, roundToInt16(16 + length), i16(y + 8), PcColour::Black, kNoBackground,
+                 label);
 }
 
 void drawBars(Session& session, bool labelsDrawn) {
@@ -67,11 +67,13 @@ void drawModeAndMachineLines(Session& session) {
   const BenchmarkState& state = session.state;
   const ChartTexts& texts = session.edition.charts;
   const std::string& mode = state.ModeNames[state.modeOffset == 0 ? 1 : 2];
-  text(session, 355, 445, kYellow, kBlue, std::string(14, ' ') + rightAligned(mode, 19));
-  text(session, 355, 445, kWhite, kBlue, texts.modeLabel);
+  text(session, 355, 445, PcColour::Yellow, PcColour::Blue,
+       std::string(14, ' ') + rightAligned(mode, 19));
+  text(session, 355, 445, PcColour::White, PcColour::Blue, texts.modeLabel);
   const std::string& machine = state.MachineNames[static_cast<std::size_t>(state.referenceMachine)];
-  text(session, 355, 457, kYellow, kBlue, std::string(11, ' ') + rightAligned(machine, 22));
-  text(session, 355, 457, kWhite, kBlue, texts.referenceLabel);
+  text(session, 355, 457, PcColour::Yellow, PcColour::Blue,
+       std::string(11, ' ') + rightAligned(machine, 22));
+  text(session, 355, 457, PcColour::White, PcColour::Blue, texts.referenceLabel);
 }
 
 void drawFrame(Session& session) {
@@ -79,15 +81,15 @@ void drawFrame(Session& session) {
   const ChartTexts& texts = session.edition.charts;
   drawPanel(display, 1, 1, 638, 478, PanelStyle::Raised);
   drawPanel(display, 6, 12, 628, 462, PanelStyle::Sunken);
-  text(session, 25, 9, kBlue, kNoBackground, texts.banner);
+  text(session, 25, 9, PcColour::Blue, kNoBackground, texts.banner);
   drawPanel(display, 12, 416, 615, 52, PanelStyle::Sunken);
-  text(session, 17, 428, kWhite, kRed, texts.keysTitle);
+  text(session, 17, 428, PcColour::White, PcColour::Red, texts.keysTitle);
   for (int16_t line = 0; line < 4; ++line) {
-    text(session, 17, i16(428 + 12 * line), kBlue, kNoBackground,
+    text(session, 17, i16(428 + 12 * line), PcColour::Blue, kNoBackground,
          texts.keyLines[static_cast<std::size_t>(line)]);
   }
   drawPanel(display, 350, 421, 272, 42, PanelStyle::SunkenBlue);
-  text(session, 355, 433, kWhite, kRed, texts.configurationTitle);
+  text(session, 355, 433, PcColour::White, PcColour::Red, texts.configurationTitle);
   drawModeAndMachineLines(session);
 }
 
@@ -109,16 +111,13 @@ void drawBarPair(Session& session, int16_t top, std::string& label, int16_t test
   const BenchmarkState& state = session.state;
   const double reference = state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)]
                                                [static_cast<std::size_t>(state.modeOffset + test)];
-  if (!labelsDrawn) drawVectorText(session, 13, i16(top - 3), kWhite, kBlue, label);
-  session.pc.display.drawLine(kFieldX, top, 627, i16(top + 22), kLightGrey, kSolidPattern,
+  if (!labelsDrawn)
+    drawVectorText(session, 13, i16(top - 3), PcColour::White, PcColour::Blue, label);
+  session.pc.display.drawLine(kFieldX, top, 627, i16(top + 22), PcColour::LightGrey, kSolidPattern,
                               LineKind::FilledBox);
-  drawBar(session, reference / reference * 100, top, kBlue, kLightBlue);
-  double percent = thisResult / reference * 100;
-  // Normal scoring shows a result within 10 % of the reference as equal.
-  if (state.scoringMode == 0 && std::abs(percent - 100) > 0 && std::abs(percent - 100) < 10) {
-    percent = 100;
-  }
-  drawBar(session, percent, i16(top + 12), kRed, kLightRed);
+  drawBar(session, reference / reference * 100, top, PcColour::Blue, PcColour::LightBlue);
+  const double percent = percentAsShown(thisResult, reference, state.scoringMode);
+  drawBar(session, percent, i16(top + 12), PcColour::Red, PcColour::LightRed);
 }
 
 void showTestChart(Session& session) {

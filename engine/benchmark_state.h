@@ -14,6 +14,21 @@ inline constexpr int kSlotCount = 21;  // slots 0-20; slot 0 is never used
 
 using SlotRow = std::array<double, kSlotCount>;
 
+// How scores are taken and shown; the options /D and /E choose the last two.
+enum class ScoringMode : int16_t {
+  Normal = 0,
+  Detailed = 1,  // each test is followed by its detail screen
+  Scaled = 2,
+};
+
+// How much has been measured, which decides what the test sequences
+// measure again.
+enum class RunState : int16_t {
+  NothingMeasured = 0,
+  CpuTestDone = 1,
+  FullBatteryDone = 2,
+};
+
 // What a timed test really did: its element count and the seconds between
 // a fine clock read just before its loop and one just after it. The classic
 // score divides by testSeconds from a floored start second; elements /
@@ -39,9 +54,9 @@ struct BenchmarkState {
   std::array<Measurement, kSlotCount> Measured{};  // by slot, as ResultTable
   std::string versionText;
   double testSeconds = 0;
-  int16_t scoringMode = 0;  // 0 normal, 1 detailed, 2 scaled
+  ScoringMode scoringMode = ScoringMode::Normal;
   std::string reportName;
-  int16_t runState = 0;  // 0 nothing measured, 1 CPU test done, 2 full battery done
+  RunState runState = RunState::NothingMeasured;
   int16_t modeOffset = 0;
   double chartScale = 0;
   double lastRate = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/timed_tests.h"
 #include "platform/format_number.h"
+#include "platform/pc_colour.h"
 
 namespace galo {
 namespace {
@@ -23,7 +24,7 @@ void showTestDetail(Session& session, int16_t videoMode, int16_t testNumber) {
   const std::string pad = " ";
 
   // Each line is printed in two pieces, the second ending the line.
-  d.setColor(7);
+  d.setColor(PcColour::LightGrey);
   d.locate(2, 2);
   d.printText(pad + t.detailTest, false);
   d.printText(s.testLabel + pad, true);

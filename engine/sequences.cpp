@@ -1,13 +1,14 @@
 #include "engine/sequences.h"
 
 #include "engine/timed_tests.h"
+#include "platform/pc_colour.h"
 
 namespace galo {
 
 void runFullTest(Session& session, ChartScreen showTestChart) {
   BenchmarkState& s = session.state;
   // Results are measured once per program run; later visits show them.
-  if (s.runState == 2) {
+  if (s.runState == RunState::FullBatteryDone) {
     showTestChart(session);
     return;
   }
@@ -30,7 +31,7 @@ void measureFullBattery(Session& session, const BeforeTest& beforeTest) {
     runTest(session, kVideo640x480, test);
   }
   // A CPU score from the CPU-only item is kept, not measured again.
-  if (s.runState == 0) {
+  if (s.runState == RunState::NothingMeasured) {
     d.clearScreen();
     announce(kVideo640x480, kCpuSpeedTest);
     runTest(session, kVideo640x480, kCpuSpeedTest);
@@ -43,17 +44,17 @@ void measureFullBattery(Session& session, const BeforeTest& beforeTest) {
   for (int16_t m = 1; m <= s.machineCount; ++m) {
     if (s.ResultTable[10] > s.ReferenceTable[static_cast<size_t>(m)][10]) s.referenceMachine = m;
   }
-  s.runState = 2;
+  s.runState = RunState::FullBatteryDone;
 }
 
 void runCpuOnly(Session& session) {
   BenchmarkState& s = session.state;
   Display& d = session.pc.display;
-  d.setColor(0, 0);
+  d.setColor(PcColour::Black, PcColour::Black);
   d.clearScreen();
-  if (s.runState == 0) {
+  if (s.runState == RunState::NothingMeasured) {
     runTest(session, session.edition.engine.cpuOnlyVideoMode, kCpuSpeedTest);
-    s.runState = 1;
+    s.runState = RunState::CpuTestDone;
   }
 }
 

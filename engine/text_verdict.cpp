@@ -3,17 +3,17 @@
 #include <cmath>
 #include <string>
 
+#include "engine/percent_shown.h"
 #include "engine/product_header.h"
 #include "engine/timed_tests.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
+#include "platform/pc_colour.h"
 #include "textui/keyboard_helpers.h"
 
 namespace galo {
 
 namespace {
-constexpr int16_t kLightBlue = 9;
-constexpr int16_t kLightRed = 12;
 constexpr uint8_t kLowerHalfBlock = 220;
 constexpr uint8_t kUpperHalfBlock = 223;
 constexpr size_t kLabelWidth = 5;
@@ -28,7 +28,7 @@ void drawTextBar(Display& display, double value, double top, int16_t colour, uin
   display.setColor(colour);
   display.printText(
       std::string(static_cast<size_t>(roundHalfEven(blocks)), static_cast<char>(character)), false);
-  display.setColor(7);
+  display.setColor(PcColour::LightGrey);
   display.printText(label, true);
 }
 
@@ -46,25 +46,23 @@ void showTextVerdict(Session& session) {
   flushKeyboard(pc);  // keys typed during the test are not for anyone
 
   const auto machine = static_cast<size_t>(s.referenceMachine);
-  double pct = mine / s.ReferenceTable[machine][10] * 100;
-  // In normal scoring a result within 10 % of the reference reads as equal.
-  if (s.scoringMode == 0 && std::fabs(pct - 100) > 0 && std::fabs(pct - 100) < 10) pct = 100;
+  const double pct = percentAsShown(mine, s.ReferenceTable[machine][10], s.scoringMode);
   double top = 100;
   if (pct > 100) top = pct;
 
-  d.setColor(7);
+  d.setColor(PcColour::LightGrey);
   printProductHeader(session);
   d.printText("", true);
   d.printText(s.MachineNames[machine], true);
   // Lower and upper half blocks on consecutive rows make a touching pair.
-  drawTextBar(d, 100, top, kLightBlue, kLowerHalfBlock);
-  drawTextBar(d, std::floor(pct), top, kLightRed, kUpperHalfBlock);
+  drawTextBar(d, 100, top, PcColour::LightBlue, kLowerHalfBlock);
+  drawTextBar(d, std::floor(pct), top, PcColour::LightRed, kUpperHalfBlock);
   d.printText(t.verdictThisMachine, true);
   d.printText("", true);
   d.printText("", true);
   d.printText(t.verdictSeeYou, true);
   d.printText("", true);
-  d.setColor(7, 0);
+  d.setColor(PcColour::LightGrey, PcColour::Black);
   pc.exitProgram();
 }
 

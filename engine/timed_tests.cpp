@@ -30,9 +30,18 @@ struct ModeParameters {
   int16_t textRows;
 };
 
-constexpr ModeParameters k320x200{0, 256, 320, 200, 230, 40, 23};
+// The screen's own figures, with test 8's row limit two rows short of the
+// screen's.
+constexpr ModeParameters parametersOf(ScreenMode screen, int16_t modeOffset, int16_t blockWords) {
+  const ScreenModeFigures& f = figuresOf(screen);
+  return {modeOffset, f.colourCount, f.pixelWidth,       f.pixelHeight,
+          blockWords, f.textColumns, i16(f.textRows - 2)};
+}
+
+constexpr ModeParameters k320x200 = parametersOf(ScreenMode::Gfx320x200x256, 0, 230);
 // Modes 2 and 3 file the CPU test with the 640 x 480 results.
-constexpr ModeParameters k640x480{10, 16, 640, 480, 200, 80, 28};
+constexpr ModeParameters k640x480 = parametersOf(ScreenMode::Gfx640x480x16, 10, 200);
+static_assert(k320x200.textRows == 23 && k640x480.textRows == 28);
 
 // Test 8 pastes this notice; 17 characters, in both editions.
 constexpr std::string_view kPasteText = "(C)1996 GALO Team";
@@ -159,13 +168,14 @@ void scoreTest(Session& session, int16_t videoMode, int16_t testNumber, double e
   // The CPU test's longer time is divided by before the user's is restored.
   if (savedSeconds != 0) s.testSeconds = savedSeconds;
   // Scaled scores use the single-precision 0.6, widened to double.
-  if (s.scoringMode == 2) rate = (s.modeOffset + rate) * static_cast<double>(0.6F);
+  if (s.scoringMode == ScoringMode::Scaled)
+    rate = (s.modeOffset + rate) * static_cast<double>(0.6F);
   // Round to the nearest whole number, a fraction of exactly 0.5 going down.
   const double whole = std::floor(rate);
   rate = rate - whole > 0.5 ? whole + 1 : whole;
   s.lastRate = rate;
   s.ResultTable[static_cast<size_t>(testNumber + s.modeOffset)] = rate;
-  if (s.scoringMode == 1) {
+  if (s.scoringMode == ScoringMode::Detailed) {
     showTestDetail(session, videoMode, testNumber);
     waitForKey(session.pc);
   }

@@ -24,12 +24,13 @@
 #include "host/terminal/terminal_presenter.h"
 #include "host/window/window_presenter_sdl.h"
 #include "platform/platform_failure.h"
+#include "platform/scan_code.h"
 
 namespace galo {
 namespace {
 
 // F12 saves a picture of the screen; the program never sees the key.
-const std::string kPictureKey{'\0', static_cast<char>(134)};
+const std::string kPictureKey = extendedKey(ScanCode::F12);
 
 std::string fileNameOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -88,6 +89,8 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   pc.keyboard.addSource(stdinKeys);
   WindowKeySource windowKeys(window);
   if (displayNamed) pc.keyboard.addSource(windowKeys);
+  // A window closed while lp keeps the program waiting is seen at once.
+  if (displayNamed) printer.setGiveUp([&window] { return window.endRequested(); });
   pc.keyboard.setPlatformKeyHandler([&](const std::string& key) {
     if (key != kPictureKey) return false;
     try {
@@ -134,6 +137,9 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   // After the terminal is back, so the message comes below the screen.
   if (!failureMessage.empty()) std::fprintf(stderr, "galo: %s\n", failureMessage.c_str());
   if (!exitNote.empty()) std::fprintf(stderr, "galo: %s\n", exitNote.c_str());
+  if (!presenter.warningForExit().empty()) {
+    std::fprintf(stderr, "galo: %s\n", presenter.warningForExit().c_str());
+  }
   return status;
 }
 

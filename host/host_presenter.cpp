@@ -1,7 +1,10 @@
 #include "host/host_presenter.h"
 
+#include <cstdio>
+
 #include "host/terminal/terminal_presenter.h"
 #include "platform/display.h"
+#include "platform/platform_failure.h"
 
 namespace galo {
 
@@ -14,28 +17,59 @@ ShownIn HostPresenter::choose(const Display& display) {
     if (terminal) return ShownIn::Terminal;
     // Text printed before the screen is taken over goes to stdout as it
     // is (the help text through a pipe): no window for it.
-    if (display.ownsScreen() && window_ != nullptr && window_->available()) return ShownIn::Window;
+    if (display.ownsScreen() && windowUsable()) return ShownIn::Window;
     return ShownIn::Nowhere;
   }
-  if (window_ != nullptr && window_->available()) return ShownIn::Window;
+  if (windowUsable()) return ShownIn::Window;
   return terminal ? ShownIn::Terminal : ShownIn::Nowhere;
 }
 
+bool HostPresenter::windowUsable() {
+  if (window_ == nullptr || windowFailed_) return false;
+  if (window_->available()) return true;
+  const std::string trouble = window_->trouble();
+  if (!trouble.empty()) giveUpTheWindow(trouble);
+  return false;
+}
+
+void HostPresenter::giveUpTheWindow(const std::string& why) {
+  windowFailed_ = true;
+  windowShown_ = false;
+  warning_ = "no window (" + why + "); " +
+             (terminal_ != nullptr ? "the screen is shown in the terminal instead"
+                                   : "the program goes on without showing its screen");
+  // With no terminal to draw on, the line cannot spoil a screen: it is said
+  // at once. Otherwise it waits for the terminal to be given back.
+  if (terminal_ == nullptr) {
+    std::fprintf(stderr, "galo: %s\n", warning_.c_str());
+    warning_.clear();
+  }
+}
+
 void HostPresenter::refresh(const Display& display) {
-  const ShownIn where = choose(display);
-  lastShownIn_ = where;
+  windowGivenUpWhileShown_ = false;
+  ShownIn where = choose(display);
   if (where != ShownIn::Window && windowShown_) {
     window_->hide();
     windowShown_ = false;
   }
+  if (where == ShownIn::Window) {
+    try {
+      window_->refresh(display);
+      windowShown_ = true;
+      usedWindow_ = true;
+    } catch (const PlatformFailure& failure) {
+      // A display that cannot give what the window needs ends nothing:
+      // the screen goes where it would go without a display.
+      window_->finish(display);
+      giveUpTheWindow(failure.what());
+      where = choose(display);
+    }
+  }
+  lastShownIn_ = where;
   if (where == ShownIn::Terminal) {
     terminal_->refresh(display);
     usedTerminal_ = true;
-  }
-  if (where == ShownIn::Window) {
-    usedWindow_ = true;
-    window_->refresh(display);
-    windowShown_ = true;
   }
 }
 
@@ -57,6 +91,7 @@ void HostPresenter::finish(const Display& display) {
 }
 
 bool HostPresenter::needsRefresh() const {
+  if (windowGivenUpWhileShown_) return true;
   // A resized terminal that shows nothing of the program now is drawn
   // again when the program comes back to it (a mode change).
   return lastShownIn_ == ShownIn::Terminal && terminal_->needsRefresh();
@@ -68,7 +103,15 @@ int64_t HostPresenter::busyRefreshIntervalNanoseconds() const {
 }
 
 void HostPresenter::poll() {
-  if (windowShown_) window_->poll();
+  if (!windowShown_) return;
+  try {
+    window_->poll();
+  } catch (const PlatformFailure& failure) {
+    // Shown again where it belongs at the next refresh.
+    window_->hide();
+    giveUpTheWindow(failure.what());
+    windowGivenUpWhileShown_ = true;
+  }
 }
 
 }  // namespace galo

@@ -3,8 +3,12 @@
 // terminal when stdout is one, else in the window when a display can be
 // opened, else nowhere; the graphics modes in the window when a display
 // can be opened, else as a picture in the terminal when stdout is one,
-// else nowhere.
+// else nowhere. A window that cannot be drawn (a display that does not
+// answer, or cannot give the window what it needs) is given up for the
+// rest of the run with one warning line, and the screen goes where it
+// would go without a display.
 #include <cstdint>
+#include <string>
 
 #include "host/window/window_screen.h"
 #include "platform/presenter.h"
@@ -31,14 +35,23 @@ class HostPresenter final : public Presenter {
   int64_t busyRefreshIntervalNanoseconds() const override;
 
   ShownIn choose(const Display& display);
+  // The warning about a window given up, kept until the terminal is given
+  // back; empty when there is none or it was said already.
+  const std::string& warningForExit() const { return warning_; }
   // Whether the screen has been shown there during this run.
   bool usedTerminal() const { return usedTerminal_; }
   bool usedWindow() const { return usedWindow_; }
 
  private:
+  bool windowUsable();
+  void giveUpTheWindow(const std::string& why);
+
   TerminalPresenter* terminal_;
   WindowScreen* window_;
   bool windowShown_ = false;
+  bool windowFailed_ = false;
+  bool windowGivenUpWhileShown_ = false;
+  std::string warning_;
   ShownIn lastShownIn_ = ShownIn::Nowhere;
   bool usedTerminal_ = false;
   bool usedWindow_ = false;

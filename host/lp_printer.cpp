@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -101,7 +102,11 @@ struct LpOutcome {
   int status = 0;
   std::string errors;  // what lp wrote on stderr
   bool timedOut = false;
+  bool givenUp = false;  // the program asked to stop waiting
 };
+
+// How often a wait for lp asks whether to give up.
+constexpr int64_t kGiveUpAskedMilliseconds = 50;
 
 int64_t steadyMilliseconds() {
   timespec now{};
@@ -111,7 +116,8 @@ int64_t steadyMilliseconds() {
 
 // Starts lp without a shell, hands it the text on stdin and collects its
 // output until it ends.
-LpOutcome runLp(const std::string& text, double timeLimitSeconds) {
+LpOutcome runLp(const std::string& text, double timeLimitSeconds,
+                const std::function<bool()>& giveUp) {
   const int64_t deadline = steadyMilliseconds() + static_cast<int64_t>(timeLimitSeconds * 1000);
   Pipe input;
   Pipe output;
@@ -162,7 +168,11 @@ LpOutcome runLp(const std::string& text, double timeLimitSeconds) {
       outcome.timedOut = true;
       break;
     }
-    if (::poll(fds, 3, static_cast<int>(left)) < 0) {
+    if (giveUp && giveUp()) {
+      outcome.givenUp = true;
+      break;
+    }
+    if (::poll(fds, 3, static_cast<int>(std::min<int64_t>(left, kGiveUpAskedMilliseconds))) < 0) {
       if (errno == EINTR) continue;
       break;
     }
@@ -195,8 +205,9 @@ LpOutcome runLp(const std::string& text, double timeLimitSeconds) {
     if (ended < 0 && errno != EINTR) {
       throw PlatformFailure(std::string("lp: lost track of the job: ") + std::strerror(errno));
     }
-    if (outcome.timedOut || steadyMilliseconds() >= deadline) {
-      outcome.timedOut = true;
+    if (!outcome.givenUp && giveUp && giveUp()) outcome.givenUp = true;
+    if (outcome.timedOut || outcome.givenUp || steadyMilliseconds() >= deadline) {
+      if (!outcome.givenUp) outcome.timedOut = true;
       ::kill(pid, SIGKILL);
       while (::waitpid(pid, &outcome.status, 0) < 0 && errno == EINTR) {
       }
@@ -219,7 +230,8 @@ void LpPrinter::submitJob() {
   if (pending_.empty()) return;
   const std::string text = printerText(pending_);
   pending_.clear();  // a job that fails is dropped; the user prints again
-  const LpOutcome outcome = runLp(text, timeLimitSeconds_);
+  const LpOutcome outcome = runLp(text, timeLimitSeconds_, giveUp_);
+  if (outcome.givenUp) throw PlatformFailure("lp: stopped; the job was cancelled");
   if (outcome.timedOut) {
     throw PlatformFailure("lp: no answer from the print system; the job was cancelled");
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,12 +17,18 @@ class LpPrinter final : public Printer {
   explicit LpPrinter(double timeLimitSeconds = 30) : timeLimitSeconds_(timeLimitSeconds) {}
   void print(std::string_view text, bool lineBreak) override;
   void submitJob() override;
+  // Asked about twenty times a second while lp runs: when it answers yes
+  // (the user closed the window), lp is stopped and the job cancelled, so
+  // that a print system that does not answer never hides the user's wish
+  // to end.
+  void setGiveUp(std::function<bool()> giveUp) { giveUp_ = std::move(giveUp); }
   // Whether a report is collected but not yet handed to lp.
   bool hasPendingJob() const { return !pending_.empty(); }
 
  private:
   double timeLimitSeconds_;
   std::string pending_;
+  std::function<bool()> giveUp_;
 };
 
 }  // namespace galo

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screen_modes.h"
+
 namespace galo {
 
-enum class ScreenMode : int16_t { TextMode, Gfx320x200x256, Gfx640x480x16 };
 enum class LineKind : int16_t { Line, Box, FilledBox };
 
 inline constexpr uint16_t kSolidPattern = 0xFFFF;
@@ -26,8 +27,8 @@ struct TextCell {
 
 class Display {
  public:
-  static constexpr int kTextModeColumns = 80;
-  static constexpr int kTextModeRows = 25;
+  static constexpr int kTextModeColumns = figuresOf(ScreenMode::TextMode).textColumns;
+  static constexpr int kTextModeRows = figuresOf(ScreenMode::TextMode).textRows;
 
   Display();
 

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/percent_shown.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
+#include "platform/pc_colour.h"
 #include "report/report_file_name.h"
 
 namespace galo {
@@ -19,9 +21,9 @@ constexpr char kThisScreenCharacter = '\xDF';       // 223, upper half block
 // Condensed print on printers that follow the common dot-matrix codes.
 constexpr std::string_view kCondensedPrint = "\x0F";
 
-constexpr int16_t kReferenceColour = 9;  // light blue
-constexpr int16_t kThisColour = 12;      // light red
-constexpr int16_t kLabelColour = 7;      // light grey
+constexpr int16_t kReferenceColour = PcColour::LightBlue;
+constexpr int16_t kThisColour = PcColour::LightRed;
+constexpr int16_t kLabelColour = PcColour::LightGrey;
 
 bool isFileKind(ReportKind kind) {
   return kind == ReportKind::FullToFile || kind == ReportKind::CpuToFile;
@@ -95,7 +97,7 @@ void writeFullReport(Session& session, ReportKind kind, ReportDestination destin
     writeLine(session, destination, toFile ? " " : "");
   }
 
-  if (state.scoringMode != 1) return;
+  if (state.scoringMode != ScoringMode::Detailed) return;
   writeLine(session, destination, texts.detailHeading);
   writeLine(session, destination, texts.detailReferenceLabel + machine);
   const SlotRow& reference = state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)];
@@ -145,12 +147,9 @@ void reportBarPair(Session& session, int16_t slot, const std::string& testName,
   const BenchmarkState& state = session.state;
   const auto s = static_cast<std::size_t>(slot);
   const double result = state.ResultTable[s];
-  double percent =
-      result / state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)][s] * 100.0;
-  // Normal scoring shows a result within 10 % of the reference as equal.
-  if (state.scoringMode == 0 && std::abs(percent - 100.0) > 0 && std::abs(percent - 100.0) < 10) {
-    percent = 100;
-  }
+  const double percent = percentAsShown(
+      result, state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)][s],
+      state.scoringMode);
   const double top = percent > 100 ? percent : 100;
   const bool screen = destination == ReportDestination::Screen;
 

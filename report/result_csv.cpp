@@ -5,17 +5,6 @@
 namespace galo {
 namespace {
 
-const char* scoringName(int16_t scoringMode) {
-  switch (scoringMode) {
-    case 1:
-      return "detailed";
-    case 2:
-      return "scaled";
-    default:
-      return "normal";
-  }
-}
-
 // A field as RFC 4180 wants it: quoted when it holds a comma, a quote or a
 // line break, with quotes doubled.
 std::string csvField(const std::string& text) {
@@ -43,7 +32,7 @@ std::string resultsToCsv(const RunResults& r) {
     for (const TestResult& t : r.repetitions[i].tests) {
       out += csvField(r.version) + "," + csvField(r.edition) + "," + csvField(r.date) + "," +
              csvField(r.environment.processor) + "," + csvNumber(r.testSeconds) + "," +
-             scoringName(r.scoringMode) + "," + csvField(r.referenceName) + "," +
+             scoringModeName(r.scoringMode) + "," + csvField(r.referenceName) + "," +
              std::to_string(i + 1) + "," + std::to_string(t.slot) + "," + std::to_string(t.test) +
              "," + csvField(t.name) + "," + csvField(t.mode) + "," + csvNumber(t.elements) + "," +
              csvNumber(t.seconds) + "," + csvNumber(t.rate) + "," + csvNumber(t.classicScore) +

@@ -12,17 +12,6 @@ const char* batteryName(BatteryKind battery) {
   return battery == BatteryKind::Full ? "full" : "cpu-only";
 }
 
-const char* scoringName(int16_t scoringMode) {
-  switch (scoringMode) {
-    case 1:
-      return "detailed";
-    case 2:
-      return "scaled";
-    default:
-      return "normal";
-  }
-}
-
 json testToJson(const TestResult& t) {
   return {{"slot", t.slot},
           {"test", t.test},
@@ -112,7 +101,7 @@ std::string resultsToJson(const RunResults& r) {
         {"windowDriver", e.windowDriver}}},
       {"settings",
        {{"testSeconds", r.testSeconds},
-        {"scoringMode", scoringName(r.scoringMode)},
+        {"scoringMode", scoringModeName(r.scoringMode)},
         {"referenceMachine", r.referenceMachine},
         {"referenceName", r.referenceName},
         {"battery", batteryName(r.battery)}}},
@@ -151,7 +140,9 @@ RunResults resultsFromJson(std::string_view text) {
   const json& settings = in.field(document, "settings", {});
   r.testSeconds = in.number(settings, "testSeconds", "settings");
   const std::string scoring = in.text(settings, "scoringMode", "settings");
-  r.scoringMode = static_cast<int16_t>(scoring == "detailed" ? 1 : scoring == "scaled" ? 2 : 0);
+  r.scoringMode = scoring == "detailed" ? ScoringMode::Detailed
+                  : scoring == "scaled" ? ScoringMode::Scaled
+                                        : ScoringMode::Normal;
   r.referenceMachine = in.small(settings, "referenceMachine", 1, 8, "settings");
   r.referenceName = in.text(settings, "referenceName", "settings");
   r.battery = in.text(settings, "battery", "settings") == "cpu-only" ? BatteryKind::CpuOnly

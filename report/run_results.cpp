@@ -3,14 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/percent_shown.h"
+
 namespace galo {
 
-double shownPercent(double score, double reference, int16_t scoringMode) {
+double shownPercent(double score, double reference, ScoringMode scoringMode) {
   if (reference <= 0) return 0;
-  double p = score / reference * 100;
-  const double off = std::fabs(p - 100);
-  if (scoringMode == 0 && off > 0 && off < 10) p = 100;
-  return std::floor(p);
+  return std::floor(percentAsShown(score, reference, scoringMode));
+}
+
+const char* scoringModeName(ScoringMode scoringMode) {
+  switch (scoringMode) {
+    case ScoringMode::Detailed:
+      return "detailed";
+    case ScoringMode::Scaled:
+      return "scaled";
+    case ScoringMode::Normal:
+      break;
+  }
+  return "normal";
 }
 
 namespace {

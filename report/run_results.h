@@ -38,7 +38,7 @@ struct RunResults {
   std::string date;     // ISO 8601, UTC
   SystemFacts environment;
   double testSeconds = 0;
-  int16_t scoringMode = 0;
+  ScoringMode scoringMode = ScoringMode::Normal;
   int16_t referenceMachine = 0;
   std::string referenceName;
   BatteryKind battery = BatteryKind::Full;
@@ -46,9 +46,11 @@ struct RunResults {
 };
 
 // The percentage of a score against its reference value as the chart and
-// the report show it: in normal scoring a value within 10 of 100 (but not
-// 100) is shown as 100, and the shown figure is rounded down.
-double shownPercent(double score, double reference, int16_t scoringMode);
+// the report show it (percentAsShown), rounded down; 0 without a reference.
+double shownPercent(double score, double reference, ScoringMode scoringMode);
+
+// The scoring mode as result files name it: "normal", "detailed", "scaled".
+const char* scoringModeName(ScoringMode scoringMode);
 
 // One repetition from the state as the battery left it, compared with the
 // state's reference machine. A full battery lists slots 1-9 and 11-19 in

@@ -1,5 +1,6 @@
 #include "shell/about_window.h"
 
+#include "platform/pc_colour.h"
 #include "textui/keyboard_helpers.h"
 #include "textui/text_screens.h"
 
@@ -17,22 +18,23 @@ void showAbout(Session& session) {
   Machine& pc = session.pc;
   Display& d = pc.display;
   const ShellTexts& t = session.edition.shell;
-  d.setColor(7, 1);
-  drawWindow(pc, kLeft, kTop, kWidth, kHeight, 7, 1, t.aboutTitle, 14);
+  d.setColor(PcColour::LightGrey, PcColour::Blue);
+  drawWindow(pc, kLeft, kTop, kWidth, kHeight, PcColour::LightGrey, PcColour::Blue, t.aboutTitle,
+             PcColour::Yellow);
 
   const auto line = [&](int16_t rowInWindow, int16_t column, const std::string& text) {
     d.locate(static_cast<int16_t>(kTop + rowInWindow), column);
     d.printText(text, true);
   };
-  d.setColor(15, 1);
+  d.setColor(PcColour::White, PcColour::Blue);
   line(2, kTextColumn, t.aboutProduct);
-  d.setColor(7, 1);
+  d.setColor(PcColour::LightGrey, PcColour::Blue);
   line(3, kTextColumn, t.aboutNotice);
   line(4, kTextColumn, t.aboutRights);
   line(6, kTextColumn, t.aboutCreditCode);
   line(7, kTextColumn, t.aboutCreditTesting);
-  // Background 15 shows as light grey on the text screen.
-  d.setColor(1, 15);
+  // A white background shows as light grey on the text screen.
+  d.setColor(PcColour::Blue, PcColour::White);
   line(9, t.aboutPromptColumn, t.aboutPrompt);
 
   waitForKey(pc);

@@ -5,6 +5,7 @@
 
 #include "engine/sequences.h"
 #include "engine/timed_tests.h"
+#include "platform/pc_colour.h"
 #include "report/results_table.h"
 #include "shell/command_line.h"
 #include "shell/results_output.h"
@@ -32,7 +33,7 @@ void runBatch(Session& session, const LongOptions& options) {
   BenchmarkState& s = session.state;
   const ResultsTexts& texts = session.edition.results;
   if (applyCommandLine(session, pc.commandTail())) pc.exitProgram(2, texts.verdictRefused);
-  if (s.scoringMode == 1) pc.exitProgram(2, texts.detailedRefused);
+  if (s.scoringMode == ScoringMode::Detailed) pc.exitProgram(2, texts.detailedRefused);
 
   const BatteryKind battery = options.cpuOnly ? BatteryKind::CpuOnly : BatteryKind::Full;
   const int testsPerBattery = battery == BatteryKind::Full ? 19 : 1;
@@ -61,7 +62,7 @@ void runBatch(Session& session, const LongOptions& options) {
                   s.TestNames[static_cast<std::size_t>(test)], mode, minutesAndSeconds(left)}));
     };
     // Every battery measures afresh.
-    s.runState = 0;
+    s.runState = RunState::NothingMeasured;
     if (battery == BatteryKind::Full) {
       measureFullBattery(session, progress);
       // The first battery chooses the reference machine, as the full test
@@ -69,11 +70,11 @@ void runBatch(Session& session, const LongOptions& options) {
       if (repetition == 1) chosenMachine = s.referenceMachine;
       s.referenceMachine = chosenMachine;
     } else {
-      pc.display.setColor(0, 0);
+      pc.display.setColor(PcColour::Black, PcColour::Black);
       pc.display.clearScreen();
       progress(session.edition.engine.cpuOnlyVideoMode, kCpuSpeedTest);
       runTest(session, session.edition.engine.cpuOnlyVideoMode, kCpuSpeedTest);
-      s.runState = 1;
+      s.runState = RunState::CpuTestDone;
     }
     if (repetition == 1) results = describeRun(session, battery);
     results.repetitions.push_back(collectRepetition(s, battery));

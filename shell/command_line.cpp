@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/product_header.h"
 #include "engine/text_verdict.h"
+#include "shell/exit_texts.h"
 
 namespace galo {
 
@@ -48,8 +48,8 @@ void applyToken(Session& session, std::string_view token, ParseState& parse) {
   if (token.size() == 2 && token[0] == '/' && token[1] >= '1' && token[1] <= '8') {
     s.referenceMachine = static_cast<int16_t>(token[1] - '0');
   }
-  if (token == "/D") s.scoringMode = 1;
-  if (token == "/E") s.scoringMode = 2;
+  if (token == "/D") s.scoringMode = ScoringMode::Detailed;
+  if (token == "/E") s.scoringMode = ScoringMode::Scaled;
   if (token.substr(0, 3) == "/S:") {
     const double seconds = leadingNumber(token.substr(3));
     s.testSeconds = seconds < 1 ? 1 : seconds;
@@ -83,27 +83,6 @@ void parseCommandLine(Session& session, std::string_view tail) {
   // The verdict runs only after every token has been read, so /T /3
   // compares with machine 3.
   if (applyCommandLine(session, tail)) showTextVerdict(session);
-}
-
-void showHelpAndExit(Session& session) {
-  Display& d = session.pc.display;
-  const ShellTexts& t = session.edition.shell;
-  d.setColor(7);
-  printProductHeader(session);
-  d.printText("", true);
-  d.printText(t.helpCommands, true);
-  for (const std::string& line : t.helpLines) d.printText(line, true);
-  session.pc.exitProgram();
-}
-
-void sayGoodbyeAndExit(Session& session) {
-  Display& d = session.pc.display;
-  const ShellTexts& t = session.edition.shell;
-  d.printText(t.goodbyeThanks, false);
-  d.printText(session.state.versionText, true);
-  d.printText(t.goodbyeSeeYou, true);
-  d.printText("", true);
-  session.pc.exitProgram();
 }
 
 }  // namespace galo

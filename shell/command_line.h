@@ -19,7 +19,4 @@ bool applyCommandLine(Session& session, std::string_view tail);
 // counts as 0.
 double leadingNumber(std::string_view text);
 
-[[noreturn]] void showHelpAndExit(Session& session);
-[[noreturn]] void sayGoodbyeAndExit(Session& session);
-
 }  // namespace galo

@@ -3,8 +3,9 @@
 #include "charts/cpu_chart.h"
 #include "charts/results_chart.h"
 #include "engine/sequences.h"
+#include "platform/pc_colour.h"
 #include "shell/about_window.h"
-#include "shell/command_line.h"
+#include "shell/exit_texts.h"
 #include "textui/popup_menu.h"
 #include "textui/text_screens.h"
 
@@ -22,6 +23,11 @@ enum MenuChoice : int16_t {
   kExit = 5,
   kEscape = 100,
 };
+
+constexpr MenuColours kMenuColours{.background = PcColour::Blue,
+                                   .frame = PcColour::LightGrey,
+                                   .title = PcColour::Yellow,
+                                   .item = PcColour::White};
 
 }  // namespace
 
@@ -49,25 +55,24 @@ void mainMenu(Session& session, const AfterBattery& afterBattery) {
     }
     if (stage == Stage::Backdrop) {
       d.locate(1, 1, false);
-      d.setColor(1, 0);
+      d.setColor(PcColour::Blue, PcColour::Black);
       d.clearScreen();
-      // Background 12 shows as red on the text screen.
-      drawBackground(pc, "GALO - " + state.versionText, texts.menuNotice, 15, 1, 7, 12);
+      // A light red background shows as red on the text screen.
+      drawBackground(pc, "GALO - " + state.versionText, texts.menuNotice, PcColour::White,
+                     PcColour::Blue, PcColour::LightGrey, PcColour::LightRed);
     }
 
     for (std::size_t slot = 1; slot <= 5; ++slot) state.MenuItems[slot] = texts.menuItems[slot - 1];
     // Frame at column 22, row 8, inner width 30, five items (and an
-    // animation five rows high); light grey on blue, the title yellow, the
-    // items white.
+    // animation five rows high).
     std::string title = texts.menuTitle;
-    int16_t width = 30;
-    popupMenu(pc, state.MenuItems, state.menuChoice, 22, 8, width, 5, 5, 1, 7, 14, 15, title,
-              skipAnimation);
+    MenuBox box{.left = 22, .top = 8, .width = 30, .rows = 5};
+    popupMenu(pc, state.MenuItems, state.menuChoice, box, 5, kMenuColours, title, skipAnimation);
     skipAnimation = 1;
 
     switch (state.menuChoice) {
       case kFullTest: {
-        const bool measures = state.runState != 2;
+        const bool measures = state.runState != RunState::FullBatteryDone;
         runFullTest(session, [&](Session& s) {
           if (measures && afterBattery) afterBattery(BatteryKind::Full);
           showTestChart(s);
@@ -78,7 +83,7 @@ void mainMenu(Session& session, const AfterBattery& afterBattery) {
       case kCpuOnly:
         // The chart would measure the CPU test itself; measuring first
         // lets the new result be kept before the chart opens.
-        if (state.runState == 0 && afterBattery) {
+        if (state.runState == RunState::NothingMeasured && afterBattery) {
           runCpuOnly(session);
           afterBattery(BatteryKind::CpuOnly);
         }
@@ -91,7 +96,7 @@ void mainMenu(Session& session, const AfterBattery& afterBattery) {
         break;
       case kExit:
       case kEscape:
-        d.setColor(7, 0);
+        d.setColor(PcColour::LightGrey, PcColour::Black);
         d.clearScreen();
         sayGoodbyeAndExit(session);
       case kBlank:

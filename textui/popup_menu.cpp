@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "platform/numbers.h"
+#include "platform/pc_colour.h"
+#include "platform/scan_code.h"
 #include "textui/keyboard_helpers.h"
 
 namespace galo {
 
 namespace {
 
-constexpr int16_t kShadowFg = 8;
-constexpr int16_t kShadowBg = 0;
-constexpr int16_t kHighlightBg = 4;
+constexpr int16_t kShadowFg = PcColour::DarkGrey;
+constexpr int16_t kShadowBg = PcColour::Black;
+constexpr int16_t kHighlightBg = PcColour::Red;
 constexpr char kMediumShade = '\xb1';
-constexpr uint8_t kUpCode = 72;
-constexpr uint8_t kDownCode = 80;
 constexpr uint8_t kEnterCode = 13;
 constexpr uint8_t kEscCode = 27;
 constexpr int16_t kEscChoice = 100;
@@ -80,12 +80,17 @@ void zoomBox(Machine& pc, int16_t left, int16_t top, int16_t width, int16_t heig
 }
 
 void popupMenu(Machine& pc, std::array<std::string, 11>& menuItems, int16_t& menuChoice,
-               int16_t left, int16_t top, int16_t& width, int16_t rows, int16_t itemCount,
-               int16_t bg, int16_t fg, int16_t titleFg, int16_t itemFg, std::string& title,
+               MenuBox& box, int16_t itemCount, const MenuColours& colours, std::string& title,
                int16_t skipAnimation) {
   Display& d = pc.display;
+  const int16_t left = box.left;
+  const int16_t top = box.top;
+  const int16_t bg = colours.background;
+  const int16_t fg = colours.frame;
+  const int16_t itemFg = colours.item;
+  int16_t& width = box.width;
   d.setColor(fg, bg);
-  if (skipAnimation == 0) zoomBox(pc, left, top, width, rows);
+  if (skipAnimation == 0) zoomBox(pc, left, top, width, box.rows);
 
   title = " " + title + " ";
   if (static_cast<int>(title.size()) > width) width = i16(title.size());
@@ -98,7 +103,7 @@ void popupMenu(Machine& pc, std::array<std::string, 11>& menuItems, int16_t& men
 
   d.locate(i16(top + 1), left);
   d.printText(std::string(1, kDoubleFrame.vertical), false);
-  d.setColor(titleFg);
+  d.setColor(colours.title);
   d.printText(title, false);
   d.setColor(fg);
   d.printText(std::string(1, kDoubleFrame.vertical), false);
@@ -127,7 +132,7 @@ void popupMenu(Machine& pc, std::array<std::string, 11>& menuItems, int16_t& men
   printShadowPiece(d, fg, bg);
 
   // The bottom shadow may lie on row 25, so it ends without a line break.
-  d.locate(i16(top + rows + 4), i16(left + 2));
+  d.locate(i16(top + box.rows + 4), i16(left + 2));
   d.setColor(kShadowFg, kShadowBg);
   d.printText(run(width + 2, kMediumShade), false);
 
@@ -146,12 +151,12 @@ void popupMenu(Machine& pc, std::array<std::string, 11>& menuItems, int16_t& men
     // the character itself of an ordinary one. So capital H and P move the
     // highlight like the arrows whose scan codes they share.
     switch (static_cast<uint8_t>(key.back())) {
-      case kUpCode:
+      case codeOf(ScanCode::Up):
         showItem(bg);
         selection = selection == 1 ? itemCount : i16(selection - 1);
         showItem(kHighlightBg);
         break;
-      case kDownCode:
+      case codeOf(ScanCode::Down):
         showItem(bg);
         selection = selection == itemCount ? int16_t{1} : i16(selection + 1);
         showItem(kHighlightBg);

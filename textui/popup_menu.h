@@ -10,15 +10,34 @@
 
 namespace galo {
 
-// Shows menuItems[1 .. itemCount] framed at (top, left) with inner width
-// width, and lets the user choose. menuChoice becomes the chosen item's
-// number on Enter, or 100 on Esc. In passing the title gets one blank at
-// each end, width is raised to fit it, and every shown item is rewritten to
-// exactly width characters. rows fixes the animation's height and the row
-// of the bottom shadow. A skipAnimation of 0 plays zoomBox first.
+// Where a pop-up menu stands: its frame's top-left corner at column left,
+// row top; width, the inner width, raised when the title needs more; rows,
+// the height of the opening animation, which also places the bottom shadow
+// on row top + rows + 4.
+struct MenuBox {
+  int16_t left;
+  int16_t top;
+  int16_t width;
+  int16_t rows;
+};
+
+// The colours of a pop-up menu: the frame in frame on background, the
+// title in title and the items in item. The highlight and the shadow have
+// fixed colours of their own.
+struct MenuColours {
+  int16_t background;
+  int16_t frame;
+  int16_t title;
+  int16_t item;
+};
+
+// Shows menuItems[1 .. itemCount] in box and lets the user choose.
+// menuChoice becomes the chosen item's number on Enter, or 100 on Esc. In
+// passing the title gets one blank at each end, box.width is raised to fit
+// it, and every shown item is rewritten to exactly box.width characters. A
+// skipAnimation of 0 plays zoomBox first.
 void popupMenu(Machine& pc, std::array<std::string, 11>& menuItems, int16_t& menuChoice,
-               int16_t left, int16_t top, int16_t& width, int16_t rows, int16_t itemCount,
-               int16_t bg, int16_t fg, int16_t titleFg, int16_t itemFg, std::string& title,
+               MenuBox& box, int16_t itemCount, const MenuColours& colours, std::string& title,
                int16_t skipAnimation);
 
 // The opening animation: five double-line boxes growing from (top, left)

@@ -1,6 +1,7 @@
 #include "textui/text_screens.h"
 
 #include "platform/numbers.h"
+#include "platform/pc_colour.h"
 
 namespace galo {
 
@@ -13,8 +14,8 @@ constexpr char kDoubleBottomLeft = '\xc8';
 constexpr char kDoubleBottomRight = '\xbc';
 constexpr char kDoubleHorizontal = '\xcd';
 constexpr char kDoubleVertical = '\xba';
-constexpr int16_t kShadowFg = 8;
-constexpr int16_t kShadowBg = 0;
+constexpr int16_t kShadowFg = PcColour::DarkGrey;
+constexpr int16_t kShadowBg = PcColour::Black;
 
 std::string run(int16_t count, char c) {
   return std::string(static_cast<std::size_t>(count > 0 ? count : 0), c);
@@ -40,7 +41,7 @@ void drawBackground(Machine& pc, const std::string& title, const std::string& no
     d.locate(row, 1);
     d.printText(run(Display::kTextModeColumns, kLightShade), true);
   }
-  d.setColor(7, 0);
+  d.setColor(PcColour::LightGrey, PcColour::Black);
 }
 
 void drawWindow(Machine& pc, int16_t left, int16_t top, int16_t width, int16_t height, int16_t fg,

@@ -1,6 +1,9 @@
 #include "host/terminal/key_decoder.h"
 
+#include <optional>
+
 #include "platform/cp437.h"
+#include "platform/scan_code.h"
 
 namespace galo {
 
@@ -10,93 +13,72 @@ constexpr char kEsc = '\x1b';
 // Longer escape sequences than this are noise, not keys.
 constexpr std::size_t kLongestSequence = 32;
 
-// PC scan codes of the extended keys.
-enum ScanCode : int {
-  kF1 = 59,  // F1-F10 are 59-68
-  kHome = 71,
-  kUp = 72,
-  kPageUp = 73,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kDown = 80,
-  kPageDown = 81,
-  kInsert = 82,
-  kDelete = 83,
-  kF11 = 133,
-  kF12 = 134,
-};
-
-std::string extendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
-
 // The numbered keys of the vt220 form "ESC [ n ~" (xterm, the Linux
 // console, rxvt; rxvt ends shifted and controlled keys with $, ^ or @).
-int numberedKey(int number) {
+std::optional<ScanCode> numberedKey(int number) {
   switch (number) {
     case 1:
     case 7:
-      return kHome;
+      return ScanCode::Home;
     case 2:
-      return kInsert;
+      return ScanCode::Insert;
     case 3:
-      return kDelete;
+      return ScanCode::Delete;
     case 4:
     case 8:
-      return kEnd;
+      return ScanCode::End;
     case 5:
-      return kPageUp;
+      return ScanCode::PageUp;
     case 6:
-      return kPageDown;
+      return ScanCode::PageDown;
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return kF1 + number - 11;
+      return functionKey(number - 10);
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return kF1 + 5 + number - 17;
+      return functionKey(number - 11);
     case 23:
-      return kF11;
+      return ScanCode::F11;
     case 24:
-      return kF12;
+      return ScanCode::F12;
     default:
-      return 0;
+      return std::nullopt;
   }
 }
 
 // Keys named by the final letter of a CSI or SS3 sequence. Lower-case
 // a-d are rxvt's shifted arrows.
-int letterKey(char final) {
+std::optional<ScanCode> letterKey(char final) {
   switch (final) {
     case 'A':
     case 'a':
-      return kUp;
+      return ScanCode::Up;
     case 'B':
     case 'b':
-      return kDown;
+      return ScanCode::Down;
     case 'C':
     case 'c':
-      return kRight;
+      return ScanCode::Right;
     case 'D':
     case 'd':
-      return kLeft;
+      return ScanCode::Left;
     case 'H':
-      return kHome;
+      return ScanCode::Home;
     case 'F':
-      return kEnd;
+      return ScanCode::End;
     case 'P':
     case 'Q':
     case 'R':
     case 'S':
-      return kF1 + (final - 'P');
+      return functionKey(final - 'P' + 1);
     default:
-      return 0;
+      return std::nullopt;
   }
 }
 
@@ -259,8 +241,8 @@ bool KeyDecoder::decodeSs3(std::vector<std::string>& keys) {
     return true;
   }
   held_.erase(0, i + 1);
-  if (const int scanCode = letterKey(final); scanCode != 0) {
-    keys.push_back(extendedKey(scanCode));
+  if (const auto key = letterKey(final)) {
+    keys.push_back(extendedKey(*key));
   } else if (const char c = keypadCharacter(final); c != 0) {
     keys.push_back(std::string(1, c));
   }
@@ -274,7 +256,7 @@ bool KeyDecoder::decodeCsi(std::vector<std::string>& keys) {
     if (held_.size() < 4) return false;
     const char final = held_[3];
     held_.erase(0, 4);
-    if (final >= 'A' && final <= 'E') keys.push_back(extendedKey(kF1 + (final - 'A')));
+    if (final >= 'A' && final <= 'E') keys.push_back(extendedKey(functionKey(final - 'A' + 1)));
     return true;
   }
   std::size_t i = 2;
@@ -301,14 +283,14 @@ bool KeyDecoder::decodeCsi(std::vector<std::string>& keys) {
     number = number * 10 + (c - '0');
     if (number > 1000) break;
   }
-  int scanCode = 0;
+  std::optional<ScanCode> key;
   if (final == '~' || final == '^' || final == '@' || final == '$') {
-    scanCode = numberedKey(number);
+    key = numberedKey(number);
   } else if (number <= 1) {
     // Letters carry no number, or 1 before the modifier ("ESC [ 1 ; 5 A").
-    scanCode = letterKey(final);
+    key = letterKey(final);
   }
-  if (scanCode != 0) keys.push_back(extendedKey(scanCode));
+  if (key) keys.push_back(extendedKey(*key));
   return true;
 }
 

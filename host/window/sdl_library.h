@@ -8,32 +8,30 @@
 namespace galo {
 
 struct SdlLibrary {
-  decltype(&::SDL_CreateRenderer) CreateRenderer;
-  decltype(&::SDL_CreateTexture) CreateTexture;
+  decltype(&::SDL_CreateRGBSurfaceWithFormatFrom) CreateRGBSurfaceWithFormatFrom;
   decltype(&::SDL_CreateWindow) CreateWindow;
-  decltype(&::SDL_DestroyRenderer) DestroyRenderer;
-  decltype(&::SDL_DestroyTexture) DestroyTexture;
   decltype(&::SDL_DestroyWindow) DestroyWindow;
+  decltype(&::SDL_FillRect) FillRect;
+  decltype(&::SDL_FreeSurface) FreeSurface;
   decltype(&::SDL_GetCurrentVideoDriver) GetCurrentVideoDriver;
   decltype(&::SDL_GetDisplayUsableBounds) GetDisplayUsableBounds;
   decltype(&::SDL_GetError) GetError;
-  decltype(&::SDL_GetRendererOutputSize) GetRendererOutputSize;
   decltype(&::SDL_GetTicks64) GetTicks64;
+  decltype(&::SDL_GetWindowSurface) GetWindowSurface;
   decltype(&::SDL_HideWindow) HideWindow;
   decltype(&::SDL_InitSubSystem) InitSubSystem;
+  decltype(&::SDL_LockSurface) LockSurface;
   decltype(&::SDL_PollEvent) PollEvent;
   decltype(&::SDL_Quit) Quit;
   decltype(&::SDL_QuitSubSystem) QuitSubSystem;
   decltype(&::SDL_RaiseWindow) RaiseWindow;
-  decltype(&::SDL_RenderClear) RenderClear;
-  decltype(&::SDL_RenderCopy) RenderCopy;
-  decltype(&::SDL_RenderPresent) RenderPresent;
   decltype(&::SDL_SetHint) SetHint;
-  decltype(&::SDL_SetRenderDrawColor) SetRenderDrawColor;
   decltype(&::SDL_SetWindowTitle) SetWindowTitle;
   decltype(&::SDL_ShowWindow) ShowWindow;
   decltype(&::SDL_StartTextInput) StartTextInput;
-  decltype(&::SDL_UpdateTexture) UpdateTexture;
+  decltype(&::SDL_UnlockSurface) UnlockSurface;
+  decltype(&::SDL_UpdateWindowSurface) UpdateWindowSurface;
+  decltype(&::SDL_UpperBlitScaled) UpperBlitScaled;
 };
 
 // The loaded library, or nullptr when SDL2 cannot be loaded (then there is

@@ -1,11 +1,15 @@
 #include "host/window/window_presenter_sdl.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/window/sdl_library.h"
+#include "host/window/window_keys.h"
 #include "host/window/window_layout.h"
+#include "host/window/x11_window_watch.h"
+#include "host/window/x_display_probe.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/display/glyphs.h"
@@ -25,14 +29,16 @@ constexpr int kTextCellWidth = 8;
 constexpr int kTextCellHeight = 16;
 // How long a note stays in the window's title.
 constexpr uint64_t kNoteMilliseconds = 3000;
+// How long an X server may take to answer a new connection. A server on
+// the same machine answers in milliseconds, one across a slow link in well
+// under a second.
+constexpr int kDisplayAnswerMilliseconds = 3000;
 
-uint32_t argb(const Rgb& rgb) {
+// The window surface's usual layout: 32 bits, red, green and blue from the
+// high byte down, the top byte unused.
+uint32_t xrgb(const Rgb& rgb) {
   return 0xFF000000U | static_cast<uint32_t>(rgb.r) << 16 | static_cast<uint32_t>(rgb.g) << 8 |
          rgb.b;
-}
-
-std::string extendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
 }
 
 // Ends the program the way Ctrl+C in the terminal does: the terminal's
@@ -42,82 +48,6 @@ std::string extendedKey(int scanCode) {
 [[noreturn]] void endAsByCtrlC() {
   std::raise(SIGINT);
   throw ProgramExit{130};
-}
-
-// The PC key of a key that gives no text: NUL and the PC scan code for the
-// cursor and function keys, the control codes for Enter, Esc, Tab and
-// Backspace. Empty for keys whose text comes from SDL_TEXTINPUT.
-std::string pcKeyOf(SDL_Keycode keycode, uint16_t modifiers) {
-  switch (keycode) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return "\r";
-    case SDLK_ESCAPE:
-      return "\x1b";
-    case SDLK_TAB:
-      return "\t";
-    case SDLK_BACKSPACE:
-      return "\b";
-    case SDLK_UP:
-      return extendedKey(72);
-    case SDLK_DOWN:
-      return extendedKey(80);
-    case SDLK_LEFT:
-      return extendedKey(75);
-    case SDLK_RIGHT:
-      return extendedKey(77);
-    case SDLK_HOME:
-      return extendedKey(71);
-    case SDLK_END:
-      return extendedKey(79);
-    case SDLK_PAGEUP:
-      return extendedKey(73);
-    case SDLK_PAGEDOWN:
-      return extendedKey(81);
-    case SDLK_INSERT:
-      return extendedKey(82);
-    case SDLK_DELETE:
-      return extendedKey(83);
-    case SDLK_F11:
-      return extendedKey(133);
-    case SDLK_F12:
-      return extendedKey(134);
-    default:
-      break;
-  }
-  if (keycode >= SDLK_F1 && keycode <= SDLK_F10) return extendedKey(59 + (keycode - SDLK_F1));
-  // Without Num Lock the keypad is a second set of cursor keys.
-  if ((modifiers & KMOD_NUM) == 0) {
-    switch (keycode) {
-      case SDLK_KP_8:
-        return extendedKey(72);
-      case SDLK_KP_2:
-        return extendedKey(80);
-      case SDLK_KP_4:
-        return extendedKey(75);
-      case SDLK_KP_6:
-        return extendedKey(77);
-      case SDLK_KP_7:
-        return extendedKey(71);
-      case SDLK_KP_1:
-        return extendedKey(79);
-      case SDLK_KP_9:
-        return extendedKey(73);
-      case SDLK_KP_3:
-        return extendedKey(81);
-      case SDLK_KP_0:
-        return extendedKey(82);
-      case SDLK_KP_PERIOD:
-        return extendedKey(83);
-      default:
-        break;
-    }
-  }
-  // Ctrl with a letter gives no text: it is the control code, as on the PC.
-  if ((modifiers & KMOD_CTRL) != 0 && keycode >= SDLK_a && keycode <= SDLK_z) {
-    return std::string(1, static_cast<char>(keycode - SDLK_a + 1));
-  }
-  return {};
 }
 
 }  // namespace
@@ -135,14 +65,25 @@ bool WindowPresenter::displayNamed() {
 bool WindowPresenter::available() {
   if (availability_ >= 0) return availability_ == 1;
   availability_ = 0;
-  if (!displayNamed() || sdlLibrary() == nullptr) return false;
+  if (!displayNamed()) return false;
+  // SDL waits for an X server's first answer without any limit: one that
+  // takes the connection and never answers would hang the program here,
+  // deaf to every key.
+  const char* x11 = std::getenv("DISPLAY");
+  if (x11 != nullptr && *x11 != '\0' &&
+      probeXDisplay(x11, kDisplayAnswerMilliseconds) == DisplayAnswer::Silent) {
+    trouble_ = std::string("the display ") + x11 + " does not answer";
+    return false;
+  }
+  if (sdlLibrary() == nullptr) return false;
   // The terminal's own handlers give the terminal back on Ctrl+C; SDL's
   // would turn the signal into a quit event that nobody reads.
   sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Whole-number scaling with nearest pixels keeps every pixel sharp.
-  sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // A refresh must never wait for the screen's vertical retrace.
-  sdl().SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The window's surface is copied to the X server as it is. Without this
+  // SDL backs the surface with an OpenGL renderer, which on a machine
+  // without a graphics processor is Mesa's software rasteriser: a hundred
+  // megabytes and thirty threads to show a picture we have already drawn.
+  sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   videoStarted_ = true;
@@ -155,6 +96,7 @@ bool WindowPresenter::available() {
     videoStarted_ = false;
     return false;
   }
+  if (std::strcmp(driver, "x11") == 0) watchForLostX11Windows();
   availability_ = 1;
   return true;
 }
@@ -170,25 +112,24 @@ void WindowPresenter::open() {
                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr)
     throw PlatformFailure(std::string("cannot open a window: ") + sdl().GetError());
-  // No SDL_RENDERER_PRESENTVSYNC: presenting must not block.
-  renderer_ = sdl().CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = sdl().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
+  if (sdl().GetWindowSurface(window_) == nullptr) {
     const std::string message = std::string("cannot draw in the window: ") + sdl().GetError();
     close();
     throw PlatformFailure(message);
   }
+  watchX11Window(window_);
   sdl().StartTextInput();
 }
 
 void WindowPresenter::close() {
-  if (texture_ != nullptr) sdl().DestroyTexture(texture_);
-  if (renderer_ != nullptr) sdl().DestroyRenderer(renderer_);
+  if (frameSurface_ != nullptr) sdl().FreeSurface(frameSurface_);
+  frameSurface_ = nullptr;
+  // The window's own surface belongs to the window.
+  windowSurface_ = nullptr;
+  windowSurfaceWidth_ = windowSurfaceHeight_ = 0;
   if (window_ != nullptr) sdl().DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
-  textureWidth_ = textureHeight_ = 0;
+  frameWidth_ = frameHeight_ = 0;
   shown_ = false;
   if (videoStarted_) {
     // The window is the program's only use of SDL: give all of it back.
@@ -201,6 +142,7 @@ void WindowPresenter::close() {
 
 void WindowPresenter::refresh(const Display& display) {
   if (!available()) return;
+  throwDrawingFailure();
   if (window_ == nullptr) open();
   if (!shown_) {
     sdl().ShowWindow(window_);
@@ -224,47 +166,47 @@ void WindowPresenter::hide() {
 void WindowPresenter::render(const Display& display) {
   const int width = display.isGraphics() ? display.pixelWidth() : 80 * kTextCellWidth;
   const int height = display.isGraphics() ? display.pixelHeight() : 25 * kTextCellHeight;
-  if (texture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
-    if (texture_ != nullptr) sdl().DestroyTexture(texture_);
-    texture_ = sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   width, height);
-    if (texture_ == nullptr) {
-      throw PlatformFailure(std::string("cannot draw in the window: ") + sdl().GetError());
-    }
-    textureWidth_ = width;
-    textureHeight_ = height;
+  if (width != frameWidth_ || height != frameHeight_) {
+    if (frameSurface_ != nullptr) sdl().FreeSurface(frameSurface_);
+    frameSurface_ = nullptr;
+    frameWidth_ = width;
+    frameHeight_ = height;
     frame_.assign(static_cast<std::size_t>(width * height), 0);
+    // The picture's place in the window changes with its size: the bars
+    // around it are drawn again.
+    windowSurfaceWidth_ = windowSurfaceHeight_ = 0;
   }
   if (display.isGraphics()) {
     renderGraphics(display);
   } else {
     renderText(display);
   }
-  sdl().UpdateTexture(texture_, nullptr, frame_.data(), width * 4);
 }
 
 void WindowPresenter::renderGraphics(const Display& display) {
   // The 16-colour mode's pixels never exceed 15, and the default palette
   // starts with the 16 PC colours, so one table serves both modes.
-  std::array<uint32_t, 256> colours{};
-  for (std::size_t index = 0; index < colours.size(); ++index) {
-    colours[index] = argb(defaultVgaPalette()[index]);
-  }
+  static const std::array<uint32_t, 256> colours = [] {
+    std::array<uint32_t, 256> table{};
+    for (std::size_t index = 0; index < table.size(); ++index) {
+      table[index] = xrgb(defaultVgaPalette()[index]);
+    }
+    return table;
+  }();
   const std::span<const uint8_t> pixels = display.pixels();
-  for (std::size_t i = 0; i < pixels.size() && i < frame_.size(); ++i) {
-    frame_[i] = colours[pixels[i]];
-  }
+  const std::size_t count = std::min(pixels.size(), frame_.size());
+  for (std::size_t i = 0; i < count; ++i) frame_[i] = colours[pixels[i]];
 }
 
 // The text mode with the 8 x 16 glyphs, as a VGA shows it. The cursor is
 // the PC's underline in the cell's foreground colour.
 void WindowPresenter::renderText(const Display& display) {
-  const int stride = textureWidth_;
+  const int stride = frameWidth_;
   for (int row = 1; row <= Display::kTextModeRows; ++row) {
     for (int column = 1; column <= Display::kTextModeColumns; ++column) {
       const TextCell& cell = display.cell(row, column);
-      const uint32_t foreground = argb(pcColours()[cell.attribute & 15]);
-      const uint32_t background = argb(pcColours()[(cell.attribute >> 4) & 7]);
+      const uint32_t foreground = xrgb(pcColours()[cell.attribute & 15]);
+      const uint32_t background = xrgb(pcColours()[(cell.attribute >> 4) & 7]);
       const auto& glyph = kGlyphs8x16[cell.code];
       const bool cursorHere =
           display.cursorVisible() && display.cursorRow() == row && display.cursorColumn() == column;
@@ -281,36 +223,119 @@ void WindowPresenter::renderText(const Display& display) {
   }
 }
 
+// Copies the frame into the window's surface, each pixel widened to a
+// whole number of window pixels, and hands the surface to the display.
 void WindowPresenter::present() {
-  if (renderer_ == nullptr || texture_ == nullptr) return;
-  int outputWidth = 0;
-  int outputHeight = 0;
-  sdl().GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const WindowLayout layout =
-      layoutPicture(outputWidth, outputHeight, textureWidth_, textureHeight_);
-  sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  sdl().RenderClear(renderer_);
-  const SDL_Rect target{layout.x, layout.y, layout.width(), layout.height()};
-  sdl().RenderCopy(renderer_, texture_, nullptr, &target);
-  sdl().RenderPresent(renderer_);
+  if (window_ == nullptr || frame_.empty()) return;
+  SDL_Surface* surface = sdl().GetWindowSurface(window_);
+  if (surface == nullptr) {
+    throw PlatformFailure(std::string("cannot draw in the window: ") + sdl().GetError());
+  }
+  const WindowLayout layout = layoutPicture(surface->w, surface->h, frameWidth_, frameHeight_);
+  if (surface != windowSurface_ || surface->w != windowSurfaceWidth_ ||
+      surface->h != windowSurfaceHeight_) {
+    // A new surface (the window was resized) starts with undefined pixels:
+    // the bars are black once, the picture covers the rest every time.
+    sdl().FillRect(surface, nullptr, 0);
+    windowSurface_ = surface;
+    windowSurfaceWidth_ = surface->w;
+    windowSurfaceHeight_ = surface->h;
+  }
+  const uint32_t format = surface->format->format;
+  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    if (SDL_MUSTLOCK(surface) && sdl().LockSurface(surface) != 0) return;
+    copyScaled(layout, static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
+               surface->h);
+    if (SDL_MUSTLOCK(surface)) sdl().UnlockSurface(surface);
+  } else {
+    // A screen of another depth: SDL converts the frame as it scales it.
+    if (frameSurface_ == nullptr) {
+      frameSurface_ = sdl().CreateRGBSurfaceWithFormatFrom(
+          frame_.data(), frameWidth_, frameHeight_, 32, frameWidth_ * 4, SDL_PIXELFORMAT_RGB888);
+    }
+    SDL_Rect target{layout.x, layout.y, layout.width(), layout.height()};
+    if (frameSurface_ == nullptr ||
+        sdl().UpperBlitScaled(frameSurface_, nullptr, surface, &target) != 0) {
+      throw PlatformFailure(std::string("cannot draw in the window: ") + sdl().GetError());
+    }
+  }
+  if (sdl().UpdateWindowSurface(window_) != 0) {
+    throw PlatformFailure(std::string("cannot draw in the window: ") + sdl().GetError());
+  }
+}
+
+void WindowPresenter::copyScaled(const WindowLayout& layout, uint8_t* pixels, int pitch, int width,
+                                 int height) {
+  // Only the part of the picture inside the window: a window made smaller
+  // than the picture cuts it.
+  const int left = std::max(0, layout.x);
+  const int right = std::min(width, layout.x + layout.width());
+  const int top = std::max(0, layout.y);
+  const int bottom = std::min(height, layout.y + layout.height());
+  if (left >= right || top >= bottom) return;
+  scaledRow_.resize(static_cast<std::size_t>(layout.width()));
+  const auto rowBytes = static_cast<std::size_t>(right - left) * 4;
+  int sourceRow = -1;
+  for (int y = top; y < bottom; ++y) {
+    const int wanted = (y - layout.y) / layout.scaleY;
+    if (wanted != sourceRow) {
+      sourceRow = wanted;
+      const uint32_t* source = frame_.data() + static_cast<std::size_t>(sourceRow * frameWidth_);
+      uint32_t* out = scaledRow_.data();
+      for (int x = 0; x < frameWidth_; ++x) {
+        for (int repeat = 0; repeat < layout.scaleX; ++repeat) *out++ = source[x];
+      }
+    }
+    std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * pitch + left * 4,
+                scaledRow_.data() + (left - layout.x), rowBytes);
+  }
 }
 
 void WindowPresenter::pumpEvents() {
+  readEvents();
+  if (endRequested_) endAsByCtrlC();
+}
+
+void WindowPresenter::poll() {
+  pumpEvents();
+  throwDrawingFailure();
+}
+
+void WindowPresenter::throwDrawingFailure() {
+  if (drawingFailure_.empty()) return;
+  std::string message;
+  message.swap(drawingFailure_);
+  throw PlatformFailure(message);
+}
+
+bool WindowPresenter::endRequested() {
+  readEvents();
+  return endRequested_;
+}
+
+void WindowPresenter::readEvents() {
   if (!videoStarted_) return;
   if (noteEndsAtMilliseconds_ != 0 && sdl().GetTicks64() >= noteEndsAtMilliseconds_) {
     noteEndsAtMilliseconds_ = 0;
     if (window_ != nullptr) sdl().SetWindowTitle(window_, kTitle);
   }
   SDL_Event event;
-  while (sdl().PollEvent(&event) != 0) {
+  while (!endRequested_ && sdl().PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
-        endAsByCtrlC();
+        endRequested_ = true;
+        break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) endAsByCtrlC();
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) endRequested_ = true;
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          present();
+          // Key polls read events too, and must not fail: a failure to
+          // draw is kept for the next refresh or poll to report.
+          try {
+            present();
+          } catch (const PlatformFailure& failure) {
+            if (drawingFailure_.empty()) drawingFailure_ = failure.what();
+          }
         }
         break;
       case SDL_TEXTINPUT:
@@ -323,10 +348,16 @@ void WindowPresenter::pumpEvents() {
         break;
     }
   }
+  // A window that another client destroyed can never be closed by the
+  // user: its loss is taken as the close button.
+  if (window_ != nullptr && x11WindowLost()) endRequested_ = true;
 }
 
 void WindowPresenter::handleKeyDown(int32_t keycode, uint16_t modifiers) {
-  if ((modifiers & KMOD_CTRL) != 0 && keycode == SDLK_c) endAsByCtrlC();
+  if ((modifiers & KMOD_CTRL) != 0 && keycode == SDLK_c) {
+    endRequested_ = true;
+    return;
+  }
   std::string key = pcKeyOf(keycode, modifiers);
   if (!key.empty()) keys_.push_back(std::move(key));
 }

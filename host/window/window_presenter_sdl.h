@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "host/window/window_layout.h"
 #include "host/window/window_screen.h"
 #include "platform/keyboard.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace galo {
 
@@ -31,6 +31,9 @@ class WindowPresenter final : public WindowScreen {
   // starts with a real driver (its off-screen and dummy drivers are no
   // display). Worked out once, the first time it is asked.
   bool available() override;
+  // Why a named display gave no window, when that is worth a warning (it
+  // does not answer); empty otherwise.
+  std::string trouble() const override { return trouble_; }
 
   // Opens the window the first time, shows it again after hide(), draws
   // the screen. Throws PlatformFailure when the window cannot be made.
@@ -43,9 +46,16 @@ class WindowPresenter final : public WindowScreen {
 
   // Handles the window's events: keys are kept for the key source, a
   // window uncovered or resized is drawn again, and closing the window
-  // (or Ctrl+C in it) ends the program the way Ctrl+C does in a terminal.
+  // (or Ctrl+C in it, or another client destroying it) ends the program
+  // the way Ctrl+C does in a terminal.
   void pumpEvents();
-  void poll() override { pumpEvents(); }
+  // Reads the window's events like pumpEvents, but only tells whether the
+  // user asked to end, for a wait that must stop its own work first (a
+  // print job): the next pumpEvents then ends the program.
+  bool endRequested();
+  // Reads the events; throws PlatformFailure when drawing the window
+  // again (uncovered, resized) failed meanwhile.
+  void poll() override;
   // The keys received since the last call, as pollKey returns them.
   std::deque<std::string> takeKeys();
   // A short note in the window's title for a few seconds (a saved
@@ -59,19 +69,31 @@ class WindowPresenter final : public WindowScreen {
   void renderText(const Display& display);
   void renderGraphics(const Display& display);
   void present();
+  void copyScaled(const WindowLayout& layout, uint8_t* pixels, int pitch, int width, int height);
+  void readEvents();
+  void throwDrawingFailure();
   void handleKeyDown(int32_t keycode, uint16_t modifiers);
 
   int availability_ = -1;  // -1 not yet known, 0 no, 1 yes
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
+  // The window's own surface, which SDL backs with shared memory of the X
+  // server; frameSurface_ wraps frame_ for the rare surface that is not
+  // 32-bit RGB, which SDL then converts.
+  SDL_Surface* windowSurface_ = nullptr;
+  SDL_Surface* frameSurface_ = nullptr;
+  int windowSurfaceWidth_ = 0;
+  int windowSurfaceHeight_ = 0;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
   bool shown_ = false;
-  std::vector<uint32_t> frame_;  // ARGB, textureWidth_ x textureHeight_
+  bool endRequested_ = false;
+  std::vector<uint32_t> frame_;      // XRGB, frameWidth_ x frameHeight_
+  std::vector<uint32_t> scaledRow_;  // one row of frame_ widened to the window
   std::deque<std::string> keys_;
-  uint64_t noteEndsAtMilliseconds_ = 0;  // on SDL's clock; 0 when no note shows
+  uint64_t noteEndsAtMilliseconds_ = 0;
+  std::string trouble_;
+  std::string drawingFailure_;  // on SDL's clock; 0 when no note shows
 };
 
 // The window's keys as a key source. It never ends while the window is

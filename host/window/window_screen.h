@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/presenter.h"
 
 namespace galo {
@@ -10,6 +12,9 @@ class WindowScreen : public Presenter {
   // Whether a window can be opened at all (worked out when first asked).
   virtual bool available() = 0;
   virtual void hide() = 0;
+  // Why a named display gave no window, when the user should hear of it
+  // (a display that does not answer); empty otherwise.
+  virtual std::string trouble() const { return {}; }
 };
 
 }  // namespace galo

@@ -140,13 +140,97 @@ void xorNibbles(uint8_t* screen, const uint8_t* in, long first, long last) {
   }
 }
 
+// Where one paste goes: rows firstRow .. lastRow of the block, pixels
+// from .. to of each (count in all), onto the screen at (x, y). The parts
+// of the block off the screen are already cut away. The ways below take it
+// by value: the byte writes could alias a plan they only referred to, and
+// the compiler would then read its fields again after every write.
+struct PastePlan {
+  const uint8_t* block;  // the block's first row of pixels
+  const uint8_t* blockEnd;
+  size_t stride;  // bytes of one block row
+  uint8_t* pixels;
+  const uint8_t* pixelsEnd;
+  long screenWidth;
+  long x, y;
+  long from, to, count;
+  long firstRow, lastRow;
+
+  const uint8_t* blockRow(long row) const { return block + static_cast<size_t>(row) * stride; }
+  // Where pixel `from` of the block's row goes.
+  uint8_t* screenAt(long row) const { return pixels + (y + row) * screenWidth + x + from; }
+};
+
+// The 256-colour mode: one byte a pixel, combined many bytes a step.
+void pasteByteRows(const PastePlan plan) {
+  for (long row = plan.firstRow; row <= plan.lastRow; ++row) {
+    xorBytes(plan.screenAt(row), plan.blockRow(row) + plan.from, plan.count);
+  }
+}
+
+#if defined(__SSE2__)
+// The common block widths of the 256-colour mode, 16 to 32 pixels: two
+// steps a row, the second overlapping the first, both read before either is
+// written.
+void pasteByteRowsInTwoSteps(const PastePlan plan) {
+  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const long tail = plan.count - 16;
+  for (long row = plan.firstRow; row <= plan.lastRow; ++row) {
+    const uint8_t* in = plan.blockRow(row) + plan.from;
+    uint8_t* out = plan.screenAt(row);
+    const __m128i head = _mm_xor_si128(load(out), load(in));
+    const __m128i end = _mm_xor_si128(load(out + tail), load(in + tail));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), head);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + tail), end);
+  }
+}
+
+// The 16-colour mode for blocks up to 32 pixels wide from an even first
+// pixel: a row's nibbles unpacked in two registers, the high nibbles and the
+// low ones interleaved. Sixteen bytes are read from the block and 32 pixels
+// from the screen whatever the width, the pixels beyond it combined with 0,
+// so the rows stop where that would pass the end of the block or of the
+// screen. Returns the first row not pasted.
+long pasteNibbleRowsInRegisters(const PastePlan plan) {
+  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i keepLow =
+      _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(std::min<long>(plan.count, 16))));
+  const __m128i keepHigh =
+      _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(std::max<long>(plan.count - 16, 0))));
+  const __m128i lowNibbles = _mm_set1_epi8(0x0F);
+  const uint8_t* const blockEnd = plan.blockEnd;
+  const uint8_t* const pixelsEnd = plan.pixelsEnd;
+  const uint8_t* packedAt = plan.blockRow(plan.firstRow) + plan.from / 2;
+  uint8_t* screenAt = plan.screenAt(plan.firstRow);
+  long row = plan.firstRow;
+  for (; row <= plan.lastRow; ++row, packedAt += plan.stride, screenAt += plan.screenWidth) {
+    if (packedAt + 16 > blockEnd || screenAt + 32 > pixelsEnd) break;
+    const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(packedAt));
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(packed, 4), lowNibbles);
+    const __m128i low = _mm_and_si128(packed, lowNibbles);
+    auto* screen = reinterpret_cast<__m128i*>(screenAt);
+    _mm_storeu_si128(screen, _mm_xor_si128(_mm_loadu_si128(screen),
+                                           _mm_and_si128(_mm_unpacklo_epi8(high, low), keepLow)));
+    _mm_storeu_si128(screen + 1,
+                     _mm_xor_si128(_mm_loadu_si128(screen + 1),
+                                   _mm_and_si128(_mm_unpackhi_epi8(high, low), keepHigh)));
+  }
+  return row;
+}
+#endif
+
+// The 16-colour mode, any width: rows firstRow .. lastRow of the plan.
+void pasteNibbleRows(const PastePlan plan, long firstRow) {
+  for (long row = firstRow; row <= plan.lastRow; ++row) {
+    xorNibbles(plan.screenAt(row), plan.blockRow(row), plan.from, plan.to);
+  }
+}
+
 }  // namespace
 
 // Exclusive or with what is on the screen, so that a second paste at the
 // same place restores it. The parts of the block off the screen are left
-// out. Rows are combined many pixels a step; in the 16-colour mode, blocks
-// up to 32 pixels wide unpack their nibbles sixteen bytes at a time, in
-// registers, when the bytes around them can be read and written.
+// out. The mode and the block's width choose how the rows are combined.
 void Display::pasteBlock(int16_t x, int16_t y, std::span<const uint16_t> buffer) {
   if (!isGraphics()) return;
   if (buffer.size() < 2) throw PlatformFailure("Block buffer holds no block");
@@ -158,87 +242,31 @@ void Display::pasteBlock(int16_t x, int16_t y, std::span<const uint16_t> buffer)
                           std::to_string(height) + " block it describes");
   }
   ++changeCount_;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(buffer.data()) + kHeaderBytes;
-  const uint8_t* const bytesEnd = reinterpret_cast<const uint8_t*>(buffer.data() + buffer.size());
-  const size_t stride = rowBytes(mode_, width);
+  PastePlan plan{};
+  plan.block = reinterpret_cast<const uint8_t*>(buffer.data()) + kHeaderBytes;
+  plan.blockEnd = reinterpret_cast<const uint8_t*>(buffer.data() + buffer.size());
+  plan.stride = rowBytes(mode_, width);
+  plan.pixels = pixels_.data();
+  plan.pixelsEnd = pixels_.data() + pixels_.size();
+  plan.screenWidth = width_;
+  plan.x = x;
+  plan.y = y;
+  plan.from = std::max<long>(0, -long{x});
+  plan.to = std::min<long>(width - 1, width_ - 1 - long{x});
+  if (plan.from > plan.to) return;
+  plan.count = plan.to - plan.from + 1;
+  plan.firstRow = std::max<long>(0, -long{y});
+  plan.lastRow = std::min<long>(height - 1, height_ - 1 - long{y});
+
   const bool nibbles = mode_ == ScreenMode::Gfx640x480x16;
-  const long from = std::max<long>(0, -long{x});
-  const long to = std::min<long>(width - 1, width_ - 1 - long{x});
-  if (from > to) return;
-  const long count = to - from + 1;
-  const long firstRow = std::max<long>(0, -long{y});
-  const long lastRow = std::min<long>(height - 1, height_ - 1 - long{y});
-  uint8_t* const screenEnd = pixels_.data() + pixels_.size();
 #if defined(__SSE2__)
-  // The nibbles of a row of up to 32 pixels, from an even first pixel, in
-  // two registers: the high nibbles and the low ones interleaved.
-  const bool inRegisters = nibbles && count <= 32 && from % 2 == 0;
-  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i keepLow =
-      _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(std::min<long>(count, 16))));
-  const __m128i keepHigh =
-      _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(std::max<long>(count - 16, 0))));
-  const __m128i lowNibbles = _mm_set1_epi8(0x0F);
-#endif
-  // Locals, not members: the byte writes below could alias any member.
-  const long screenWidth = width_;
-  const uint8_t* in = bytes + static_cast<size_t>(firstRow) * stride - stride;
-  uint8_t* out = pixels_.data() + (y + firstRow) * screenWidth + x + from - screenWidth;
-  if (!nibbles) {
-#if defined(__SSE2__)
-    if (count >= 16 && count <= 32) {
-      // The common block widths: two steps a row, the second overlapping
-      // the first, both read before either is written.
-      auto load = [](const uint8_t* p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      };
-      const long tail = count - 16;
-      for (long row = firstRow; row <= lastRow; ++row) {
-        in += stride;
-        out += screenWidth;
-        const __m128i head = _mm_xor_si128(load(out), load(in + from));
-        const __m128i end = _mm_xor_si128(load(out + tail), load(in + from + tail));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), head);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + tail), end);
-      }
-      return;
-    }
-#endif
-    for (long row = firstRow; row <= lastRow; ++row) {
-      in += stride;
-      out += screenWidth;
-      xorBytes(out, in + from, count);
-    }
-    return;
-  }
-  long row = firstRow;
-#if defined(__SSE2__)
-  // Sixteen bytes are read from the block and 32 pixels from the screen
-  // whatever the width; the pixels beyond it are combined with 0.
-  if (inRegisters) {
-    for (; row <= lastRow; ++row) {
-      const uint8_t* packedAt = in + stride + from / 2;
-      uint8_t* screenAt = out + screenWidth;
-      if (packedAt + 16 > bytesEnd || screenAt + 32 > screenEnd) break;
-      in += stride;
-      out = screenAt;
-      const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(packedAt));
-      const __m128i high = _mm_and_si128(_mm_srli_epi16(packed, 4), lowNibbles);
-      const __m128i low = _mm_and_si128(packed, lowNibbles);
-      auto* screen = reinterpret_cast<__m128i*>(screenAt);
-      _mm_storeu_si128(screen, _mm_xor_si128(_mm_loadu_si128(screen),
-                                             _mm_and_si128(_mm_unpacklo_epi8(high, low), keepLow)));
-      _mm_storeu_si128(screen + 1,
-                       _mm_xor_si128(_mm_loadu_si128(screen + 1),
-                                     _mm_and_si128(_mm_unpackhi_epi8(high, low), keepHigh)));
-    }
+  if (!nibbles && plan.count >= 16 && plan.count <= 32) return pasteByteRowsInTwoSteps(plan);
+  if (nibbles && plan.count <= 32 && plan.from % 2 == 0) {
+    return pasteNibbleRows(plan, pasteNibbleRowsInRegisters(plan));
   }
 #endif
-  for (; row <= lastRow; ++row) {
-    in += stride;
-    out += screenWidth;
-    xorNibbles(out, in, from, to);
-  }
+  if (!nibbles) return pasteByteRows(plan);
+  pasteNibbleRows(plan, plan.firstRow);
 }
 
 }  // namespace galo

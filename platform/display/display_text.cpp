@@ -11,34 +11,14 @@ Display::Display() : cells_(static_cast<size_t>(kTextModeColumns * kTextModeRows
 
 void Display::setScreenMode(ScreenMode mode) {
   mode_ = mode;
-  switch (mode) {
-    case ScreenMode::TextMode:
-      width_ = height_ = 0;
-      textRows_ = kTextModeRows;
-      textColumns_ = kTextModeColumns;
-      cellWidth_ = 8;
-      cellHeight_ = 16;
-      foreground_ = 7;
-      break;
-    case ScreenMode::Gfx320x200x256:
-      width_ = 320;
-      height_ = 200;
-      textRows_ = 25;
-      textColumns_ = 40;
-      cellWidth_ = 8;
-      cellHeight_ = 8;
-      foreground_ = 15;
-      break;
-    case ScreenMode::Gfx640x480x16:
-      width_ = 640;
-      height_ = 480;
-      textRows_ = 30;
-      textColumns_ = 80;
-      cellWidth_ = 8;
-      cellHeight_ = 16;
-      foreground_ = 15;
-      break;
-  }
+  const ScreenModeFigures& figures = figuresOf(mode);
+  width_ = figures.pixelWidth;
+  height_ = figures.pixelHeight;
+  textRows_ = figures.textRows;
+  textColumns_ = figures.textColumns;
+  cellWidth_ = figures.cellWidth;
+  cellHeight_ = figures.cellHeight;
+  foreground_ = figures.foreground;
   background_ = 0;
   pixels_.assign(static_cast<size_t>(width_ * height_), 0);
   std::fill(cells_.begin(), cells_.end(), TextCell{});

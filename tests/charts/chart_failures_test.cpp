@@ -11,19 +11,21 @@
 #include <fstream>
 #include <sstream>
 
-#include "charts/chart_world.h"
 #include "charts/cpu_chart.h"
 #include "charts/results_chart.h"
 #include "host/disk_report_files.h"
 #include "host/lp_printer.h"
+#include "support/pixel_search.h"
+#include "support/test_machine.h"
 
 namespace galo {
 namespace {
 
 namespace fs = std::filesystem;
-using charttest::ChartWorld;
-using charttest::countColour;
-using charttest::leftmost;
+using testkit::chartOptions;
+using testkit::countColour;
+using testkit::leftmost;
+using testkit::TestMachine;
 
 class ChartFailures : public ::testing::Test {
  protected:
@@ -93,8 +95,8 @@ bool barsShown(const Display& d) {
 TEST_F(ChartFailures, AReportFolderThatCannotBeWrittenIsToldOnTheOpenedChart) {
   LpPrinter printer;
   DiskReportFiles files(folder);
-  ChartWorld w(printer, files);
-  w.state.scoringMode = 1;
+  TestMachine w{chartOptions(printer, files)};
+  w.state.scoringMode = ScoringMode::Detailed;
   fillResults(w.state);
   const SlotRow results = w.state.ResultTable;
   w.state.reportName = "NO/R";
@@ -120,8 +122,8 @@ TEST_F(ChartFailures, AReportFolderThatCannotBeWrittenIsToldOnTheOpenedChart) {
 TEST_F(ChartFailures, AFullDiskKeepsThePreviousReportAndTheChartRunning) {
   LpPrinter printer;
   DiskReportFiles files(folder);
-  ChartWorld w(printer, files);
-  w.state.scoringMode = 1;
+  TestMachine w{chartOptions(printer, files)};
+  w.state.scoringMode = ScoringMode::Detailed;
   fillResults(w.state);
   w.state.reportName = "R";
   std::ofstream(folder + "/R.TXT") << "previous report\r\n";
@@ -165,7 +167,7 @@ TEST_F(ChartFailures, AFullDiskKeepsThePreviousReportAndTheChartRunning) {
 TEST_F(ChartFailures, NoPrinterOnTheCpuChart) {
   LpPrinter printer;
   DiskReportFiles files(folder);
-  ChartWorld w(printer, files);
+  TestMachine w{chartOptions(printer, files)};
   w.state.ResultTable[20] = 23;
   bool shown = false;
   bool cleared = false;
@@ -186,7 +188,7 @@ TEST_F(ChartFailures, NoPrinterOnTheCpuChart) {
 TEST_F(ChartFailures, NoPrinterOnTheTestChartShowsLpsMessage) {
   LpPrinter printer;
   DiskReportFiles files(folder);
-  ChartWorld w(printer, files);
+  TestMachine w{chartOptions(printer, files)};
   fillResults(w.state);
   w.keys.type("P");
   w.keys.type("\x1b", [&] {

@@ -4,184 +4,188 @@
 
 #include <cmath>
 
-#include "charts/chart_world.h"
+#include "platform/pc_colour.h"
+#include "support/pixel_search.h"
 #include "support/scripted_key_source.h"
+#include "support/test_machine.h"
 
 namespace galo {
 namespace {
 
-using charttest::countColour;
-using charttest::leftmost;
-using charttest::RecordingWorld;
-using charttest::rightmost;
-using charttest::topmost;
-
-constexpr int kBlue = 1, kRed = 4, kMagenta = 5, kLightGrey = 7, kDarkGrey = 8, kLightRed = 12,
-              kYellow = 14, kWhite = 15;
+using testkit::chartOptions;
+using testkit::countColour;
+using testkit::leftmost;
+using testkit::rightmost;
+using testkit::TestMachine;
+using testkit::topmost;
 
 int barX(int m) {
   return 25 + 51 * m;
 }
 
 // Opens the CPU chart with this machine's result and leaves it with Esc.
-void showWithResult(RecordingWorld& w, double result) {
-  w.world.state.ResultTable[20] = result;
-  w.world.keys.type("\x1b");
-  showCpuChart(w.world.session);
+void showWithResult(TestMachine& w, double result) {
+  w.state.ResultTable[20] = result;
+  w.keys.type("\x1b");
+  showCpuChart(w.session);
 }
 
 TEST(CpuChart, ReferenceBarsWithTheBuiltInTable) {
-  RecordingWorld w;
+  TestMachine w{chartOptions()};
   showWithResult(w, 23);
-  const Display& d = w.world.pc.display;
-  EXPECT_EQ(w.world.state.chartScale, 136);
+  const Display& d = w.pc.display;
+  EXPECT_EQ(w.state.chartScale, 136);
   const int heights[] = {11, 16, 41, 60, 82, 123, 218, 371};
   for (int m = 1; m <= 8; ++m) {
     SCOPED_TRACE(m);
     const int x = barX(m);
     const int top = 400 - heights[m - 1];
-    EXPECT_EQ(topmost(d, kBlue, x, x + 15, 20, 400), top);
-    EXPECT_EQ(d.pixel(x, top), kBlue);
-    EXPECT_EQ(d.pixel(x + 15, top), kBlue);
-    EXPECT_EQ(d.pixel(x + 16, top + 1), kLightGrey) << "16 pixels wide";
+    EXPECT_EQ(topmost(d, PcColour::Blue, x, x + 15, 20, 400), top);
+    EXPECT_EQ(d.pixel(x, top), PcColour::Blue);
+    EXPECT_EQ(d.pixel(x + 15, top), PcColour::Blue);
+    EXPECT_EQ(d.pixel(x + 16, top + 1), PcColour::LightGrey) << "16 pixels wide";
     if (heights[m - 1] > 1) {
       EXPECT_EQ(d.pixel(x + 7, top + 1), 9) << "light-blue fill";
     }
     // The guide: magenta, dashed, from the bar to the axis.
-    const int guide = countColour(d, kMagenta, top, top, 26, x - 1);
+    const int guide = countColour(d, PcColour::Magenta, top, top, 26, x - 1);
     EXPECT_GT(guide, 0);
     EXPECT_LT(guide, x - 26) << "dashed, not solid";
     // The machine's number under the bar, 4 pixels in.
-    EXPECT_EQ(leftmost(d, kWhite, 404, 410, x - 8, x + 23), x + 4);
+    EXPECT_EQ(leftmost(d, PcColour::White, 404, 410, x - 8, x + 23), x + 4);
   }
   // This machine, in red, with its value and the tolerance above the guide.
-  EXPECT_EQ(topmost(d, kRed, 586, 601, 20, 400), 400 - 63);
-  EXPECT_EQ(d.pixel(593, 360), kLightRed);
-  EXPECT_GT(countColour(d, kDarkGrey, 337, 337, 26, 585), 0);
-  EXPECT_EQ(leftmost(d, kWhite, 404, 410, 560, 620), 582) << "\"you\" starts 4 pixels left";
-  EXPECT_EQ(leftmost(d, kYellow, 20, 400), 30);
-  EXPECT_EQ(rightmost(d, kYellow, 334, 334, 26, 200).has_value(), true);
+  EXPECT_EQ(topmost(d, PcColour::Red, 586, 601, 20, 400), 400 - 63);
+  EXPECT_EQ(d.pixel(593, 360), PcColour::LightRed);
+  EXPECT_GT(countColour(d, PcColour::DarkGrey, 337, 337, 26, 585), 0);
+  EXPECT_EQ(leftmost(d, PcColour::White, 404, 410, 560, 620), 582)
+      << "\"you\" starts 4 pixels left";
+  EXPECT_EQ(leftmost(d, PcColour::Yellow, 20, 400), 30);
+  EXPECT_EQ(rightmost(d, PcColour::Yellow, 334, 334, 26, 200).has_value(), true);
 }
 
 TEST(CpuChart, AxesAndFrame) {
-  RecordingWorld w;
+  TestMachine w{chartOptions()};
   showWithResult(w, 23);
-  const Display& d = w.world.pc.display;
+  const Display& d = w.pc.display;
   EXPECT_EQ(d.pixel(1, 1), 15);
   EXPECT_EQ(d.pixel(639, 479), 8);
   EXPECT_EQ(d.pixel(6, 12), 8);
   EXPECT_EQ(d.pixel(634, 474), 15);
-  for (int y = 28; y <= 400; ++y) ASSERT_EQ(d.pixel(25, y), kBlue) << y;
-  EXPECT_EQ(d.pixel(25, 27), kLightGrey);
-  EXPECT_EQ(d.pixel(28, 28), kBlue);
-  EXPECT_EQ(d.pixel(29, 28), kLightGrey);
-  EXPECT_EQ(d.pixel(26, 32), kBlue);
-  EXPECT_EQ(d.pixel(27, 32), kLightGrey);
-  EXPECT_EQ(d.pixel(26, 33), kLightGrey);
-  EXPECT_EQ(d.pixel(28, 212), kBlue);
-  EXPECT_EQ(d.pixel(613, 400), kBlue);
-  EXPECT_EQ(d.pixel(614, 400), kLightGrey);
+  for (int y = 28; y <= 400; ++y) ASSERT_EQ(d.pixel(25, y), PcColour::Blue) << y;
+  EXPECT_EQ(d.pixel(25, 27), PcColour::LightGrey);
+  EXPECT_EQ(d.pixel(28, 28), PcColour::Blue);
+  EXPECT_EQ(d.pixel(29, 28), PcColour::LightGrey);
+  EXPECT_EQ(d.pixel(26, 32), PcColour::Blue);
+  EXPECT_EQ(d.pixel(27, 32), PcColour::LightGrey);
+  EXPECT_EQ(d.pixel(26, 33), PcColour::LightGrey);
+  EXPECT_EQ(d.pixel(28, 212), PcColour::Blue);
+  EXPECT_EQ(d.pixel(613, 400), PcColour::Blue);
+  EXPECT_EQ(d.pixel(614, 400), PcColour::LightGrey);
   // The banner in blue on the frame, from x = 25 to the end of its 73 cells.
-  EXPECT_EQ(leftmost(d, kBlue, 3, 9), 25);
-  EXPECT_EQ(rightmost(d, kBlue, 3, 9), 25 + 8 * 73 - 2);
+  EXPECT_EQ(leftmost(d, PcColour::Blue, 3, 9), 25);
+  EXPECT_EQ(rightmost(d, PcColour::Blue, 3, 9), 25 + 8 * 73 - 2);
   // The machine panel: sunken, blue, with its title on red.
   EXPECT_EQ(d.pixel(12, 416), 8);
   EXPECT_EQ(d.pixel(627, 468), 15);
-  EXPECT_EQ(d.pixel(600, 420), kBlue);
-  EXPECT_EQ(d.pixel(16, 429), kRed);
-  EXPECT_EQ(leftmost(d, kWhite, 422, 428, 100), 455) << "the key help ends at x = 622";
-  EXPECT_EQ(rightmost(d, kWhite, 422, 428, 300, 626), 621);
+  EXPECT_EQ(d.pixel(600, 420), PcColour::Blue);
+  EXPECT_EQ(d.pixel(16, 429), PcColour::Red);
+  EXPECT_EQ(leftmost(d, PcColour::White, 422, 428, 100), 455) << "the key help ends at x = 622";
+  EXPECT_EQ(rightmost(d, PcColour::White, 422, 428, 300, 626), 621);
 }
 
 TEST(CpuChart, SpanishEditionPlacesItsOwnTexts) {
-  RecordingWorld w(spanishEdition());
+  TestMachine w{chartOptions(spanishEdition())};
   showWithResult(w, 23);
-  const Display& d = w.world.pc.display;
-  EXPECT_EQ(leftmost(d, kWhite, 422, 428, 100), 431);
-  EXPECT_EQ(leftmost(d, kWhite, 404, 410, 560, 620), 586) << "\"Tu\" starts at the bar";
+  const Display& d = w.pc.display;
+  EXPECT_EQ(leftmost(d, PcColour::White, 422, 428, 100), 431);
+  EXPECT_EQ(leftmost(d, PcColour::White, 404, 410, 560, 620), 586) << "\"Tu\" starts at the bar";
   // This machine's value, with its leading blank, 25 pixels into the column.
-  EXPECT_EQ(leftmost(d, kYellow, 458, 464, 320), 320 + 25 + 8);
+  EXPECT_EQ(leftmost(d, PcColour::Yellow, 458, 464, 320), 320 + 25 + 8);
 }
 
 TEST(CpuChart, MachineListEntriesAreFifteenCharacters) {
-  RecordingWorld w;
-  const BenchmarkState& s = w.world.state;
+  TestMachine w{chartOptions()};
+  const BenchmarkState& s = w.state;
   EXPECT_EQ(machineListEntry(s, 1), "386SX33+++++++4");
   EXPECT_EQ(machineListEntry(s, 8), "Pentium166++136");
   for (int16_t m = 1; m <= 8; ++m) EXPECT_EQ(machineListEntry(s, m).size(), 15U) << m;
 
   showWithResult(w, 23);
-  const Display& d = w.world.pc.display;
+  const Display& d = w.pc.display;
   for (int m = 1; m <= 8; ++m) {
     SCOPED_TRACE(m);
     const int x = 12 + 154 * ((m - 1) / 3);
     const int baseline = 440 + 12 * ((m - 1) % 3);
-    EXPECT_EQ(leftmost(d, kWhite, baseline - 6, baseline, x, x + 24), x + 5);
+    EXPECT_EQ(leftmost(d, PcColour::White, baseline - 6, baseline, x, x + 24), x + 5);
     // Every entry's last digit fills the 15th cell up to its column 6.
-    EXPECT_EQ(leftmost(d, kLightGrey, baseline - 6, baseline, x + 20, x + 153), x + 25);
-    EXPECT_EQ(rightmost(d, kLightGrey, baseline - 6, baseline, x + 20, x + 153), x + 25 + 118);
+    EXPECT_EQ(leftmost(d, PcColour::LightGrey, baseline - 6, baseline, x + 20, x + 153), x + 25);
+    EXPECT_EQ(rightmost(d, PcColour::LightGrey, baseline - 6, baseline, x + 20, x + 153),
+              x + 25 + 118);
   }
   // This machine: the third row of the third column, "you:" then the value
   // with its leading blank 32 pixels in.
-  EXPECT_EQ(leftmost(d, kWhite, 458, 464, 320), 325);
-  EXPECT_EQ(leftmost(d, kYellow, 458, 464, 320), 320 + 32 + 8);
+  EXPECT_EQ(leftmost(d, PcColour::White, 458, 464, 320), 325);
+  EXPECT_EQ(leftmost(d, PcColour::Yellow, 458, 464, 320), 320 + 32 + 8);
 }
 
 TEST(CpuChart, NothingMeasuredGivesAFlatBarWithoutALabel) {
-  RecordingWorld w;
+  TestMachine w{chartOptions()};
   showWithResult(w, 0);
-  const Display& d = w.world.pc.display;
+  const Display& d = w.pc.display;
   for (int x = 586; x <= 601; ++x) {
-    EXPECT_EQ(d.pixel(x, 399), kRed) << x;
+    EXPECT_EQ(d.pixel(x, 399), PcColour::Red) << x;
   }
-  EXPECT_EQ(d.pixel(586, 398), kLightGrey);
-  EXPECT_EQ(countColour(d, kLightRed, 20, 400), 0);
-  EXPECT_EQ(countColour(d, kYellow, 20, 400), 0) << "no value label";
-  EXPECT_GT(countColour(d, kDarkGrey, 400, 400, 26, 585), 0) << "the guide lies on the axis";
+  EXPECT_EQ(d.pixel(586, 398), PcColour::LightGrey);
+  EXPECT_EQ(countColour(d, PcColour::LightRed, 20, 400), 0);
+  EXPECT_EQ(countColour(d, PcColour::Yellow, 20, 400), 0) << "no value label";
+  EXPECT_GT(countColour(d, PcColour::DarkGrey, 400, 400, 26, 585), 0)
+      << "the guide lies on the axis";
 }
 
 TEST(CpuChart, TheToleranceLabelStartsAtFifteen) {
   for (const double value : {1.0, 14.0, 15.0, 136.0, 500.0}) {
     SCOPED_TRACE(value);
-    RecordingWorld w;
+    TestMachine w{chartOptions()};
     showWithResult(w, value);
-    const Display& d = w.world.pc.display;
+    const Display& d = w.pc.display;
     const bool labelled = value >= 15;
-    EXPECT_EQ(countColour(d, kYellow, 20, 400) > 0, labelled);
+    EXPECT_EQ(countColour(d, PcColour::Yellow, 20, 400) > 0, labelled);
     if (labelled) {
-      const int h = static_cast<int>(std::nearbyint(371 * value / w.world.state.chartScale));
-      EXPECT_EQ(leftmost(d, kYellow, 20, 400), 30);
+      const int h = static_cast<int>(std::nearbyint(371 * value / w.state.chartScale));
+      EXPECT_EQ(leftmost(d, PcColour::Yellow, 20, 400), 30);
       // On the baseline 3 pixels above the guide.
-      EXPECT_EQ(topmost(d, kYellow, 26, 200, 20, 400).value() + 6, 397 - h);
+      EXPECT_EQ(topmost(d, PcColour::Yellow, 26, 200, 20, 400).value() + 6, 397 - h);
     }
-    EXPECT_GE(topmost(d, kRed, 586, 601, 20, 400).value(), 29);
+    EXPECT_GE(topmost(d, PcColour::Red, 586, 601, 20, 400).value(), 29);
   }
 }
 
 TEST(CpuChart, FasterThanEveryReferenceMachine) {
-  RecordingWorld w;
+  TestMachine w{chartOptions()};
   showWithResult(w, 272);
-  const Display& d = w.world.pc.display;
-  EXPECT_EQ(w.world.state.chartScale, 272);
-  EXPECT_EQ(topmost(d, kRed, 586, 601, 20, 400), 29);
-  EXPECT_EQ(topmost(d, kBlue, barX(8), barX(8) + 15, 20, 400), 400 - 186) << "half as high";
+  const Display& d = w.pc.display;
+  EXPECT_EQ(w.state.chartScale, 272);
+  EXPECT_EQ(topmost(d, PcColour::Red, 586, 601, 20, 400), 29);
+  EXPECT_EQ(topmost(d, PcColour::Blue, barX(8), barX(8) + 15, 20, 400), 400 - 186)
+      << "half as high";
 }
 
 TEST(CpuChart, PrintsOrWritesTheCpuReportOnP) {
-  RecordingWorld w;
-  w.world.keys.type("P");
-  w.world.keys.type("p");
-  w.world.keys.type(extendedKey(80));
-  w.world.keys.type("x");
+  TestMachine w{chartOptions()};
+  w.keys.type("P");
+  w.keys.type("p");
+  w.keys.type(extendedKey(ScanCode::Down));
+  w.keys.type("x");
   showWithResult(w, 23);
   ASSERT_EQ(w.printer.jobs.size(), 2U);
   EXPECT_EQ(w.printer.jobs[0].rfind("\x0F\nGALO v1.3.0 - Result report\n", 0), 0U);
   EXPECT_NE(w.printer.jobs[0].find("This machine obtains: 23 \n"), std::string::npos);
 
-  RecordingWorld f;
-  f.world.state.reportName = "CPU";
-  f.world.keys.type("P");
-  f.world.keys.type("P");
+  TestMachine f{chartOptions()};
+  f.state.reportName = "CPU";
+  f.keys.type("P");
+  f.keys.type("P");
   showWithResult(f, 23);
   ASSERT_EQ(f.files.written.size(), 2U);
   EXPECT_EQ(f.files.written[1].name, "CPU.TXT");
@@ -190,12 +194,12 @@ TEST(CpuChart, PrintsOrWritesTheCpuReportOnP) {
 }
 
 TEST(CpuChart, ShowsTheStoredResultWithoutMeasuringAgain) {
-  RecordingWorld w;
-  w.world.state.runState = 1;
+  TestMachine w{chartOptions()};
+  w.state.runState = RunState::CpuTestDone;
   showWithResult(w, 23);
-  EXPECT_EQ(w.world.state.ResultTable[20], 23);
-  EXPECT_EQ(w.world.state.runState, 1);
-  EXPECT_EQ(w.world.pc.display.mode(), ScreenMode::Gfx640x480x16) << "left on screen";
+  EXPECT_EQ(w.state.ResultTable[20], 23);
+  EXPECT_EQ(w.state.runState, RunState::CpuTestDone);
+  EXPECT_EQ(w.pc.display.mode(), ScreenMode::Gfx640x480x16) << "left on screen";
 }
 
 }  // namespace

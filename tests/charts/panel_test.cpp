@@ -46,17 +46,44 @@ std::vector<std::string> smallPanel(int16_t style) {
 
 TEST(DrawPanel, StylesAsPictures) {
   using Rows = std::vector<std::string>;
-  EXPECT_EQ(smallPanel(0),
-            (Rows{"000000000", "00FFFFFF0", "00F777780", "00F777780", "00F888880", "000000000"}));
-  EXPECT_EQ(smallPanel(1),
-            (Rows{"000000000", "008888880", "0087777F0", "0087777F0", "008FFFFF0", "000000000"}));
-  EXPECT_EQ(smallPanel(3),
-            (Rows{"000000000", "008888880", "0081111F0", "0081111F0", "008FFFFF0", "000000000"}));
+  // clang-format off
+  EXPECT_EQ(smallPanel(0), (Rows{
+      "000000000",
+      "00FFFFFF0",
+      "00F777780",
+      "00F777780",
+      "00F888880",
+      "000000000",
+  }));
+  EXPECT_EQ(smallPanel(1), (Rows{
+      "000000000",
+      "008888880",
+      "0087777F0",
+      "0087777F0",
+      "008FFFFF0",
+      "000000000",
+  }));
+  EXPECT_EQ(smallPanel(3), (Rows{
+      "000000000",
+      "008888880",
+      "0081111F0",
+      "0081111F0",
+      "008FFFFF0",
+      "000000000",
+  }));
+  // clang-format on
   // Any other style: flat, light blue all round a blue face.
   for (const int other : {2, 4, -1}) {
-    EXPECT_EQ(smallPanel(static_cast<int16_t>(other)),
-              (Rows{"000000000", "009999990", "009111190", "009111190", "009999990", "000000000"}))
-        << other;
+    // clang-format off
+    EXPECT_EQ(smallPanel(static_cast<int16_t>(other)), (Rows{
+        "000000000",
+        "009999990",
+        "009111190",
+        "009111190",
+        "009999990",
+        "000000000",
+    })) << other;
+    // clang-format on
   }
 }
 

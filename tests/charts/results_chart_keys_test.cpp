@@ -2,15 +2,16 @@
 
 #include <cmath>
 
-#include "charts/chart_world.h"
 #include "charts/results_chart.h"
 #include "platform/platform_failure.h"
 #include "support/scripted_key_source.h"
+#include "support/test_machine.h"
 
 namespace galo {
 namespace {
 
-using charttest::RecordingWorld;
+using testkit::chartOptions;
+using testkit::TestMachine;
 
 constexpr double kFresh = -1;  // expect the scale computed afresh for the final state
 
@@ -32,7 +33,7 @@ TEST(TestChartKeys, ScaleModeAndMachineSteps) {
     int16_t modeOffset;
     int16_t machine;
   };
-  const std::string up = extendedKey(72);
+  const std::string up = extendedKey(ScanCode::Up);
   const Case cases[] = {
       {"nothing above 100: + stays", 50, 50, 3, {"+"}, 100, 0, 3},
       {"nothing above 100: TAB stays", 50, 50, 3, {"\t"}, 100, 0, 3},
@@ -63,14 +64,14 @@ TEST(TestChartKeys, ScaleModeAndMachineSteps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingWorld w;
-    BenchmarkState& s = w.world.state;
+    TestMachine w{chartOptions()};
+    BenchmarkState& s = w.state;
     setPercentages(s, c.firstMode, c.secondMode);
     s.referenceMachine = c.referenceMachine;
     s.modeOffset = 10;  // the chart always opens on the first mode
-    for (const std::string& key : c.keys) w.world.keys.type(key);
-    w.world.keys.type("\x1b");
-    showTestChart(w.world.session);
+    for (const std::string& key : c.keys) w.keys.type(key);
+    w.keys.type("\x1b");
+    showTestChart(w.session);
     EXPECT_EQ(s.modeOffset, c.modeOffset) << "not reset as the chart closes";
     EXPECT_EQ(s.referenceMachine, c.machine) << "kept after the chart";
     if (c.scale == kFresh) {
@@ -78,14 +79,14 @@ TEST(TestChartKeys, ScaleModeAndMachineSteps) {
     } else {
       EXPECT_EQ(s.chartScale, c.scale);
     }
-    EXPECT_TRUE(w.world.keys.ended()) << "the chart left on Esc, not before";
+    EXPECT_TRUE(w.keys.ended()) << "the chart left on Esc, not before";
     EXPECT_TRUE(w.printer.jobs.empty());
   }
 }
 
 TEST(TestChartKeys, ScaleComputationUsesTheLargestPercentageRoundedDown) {
-  RecordingWorld w;
-  BenchmarkState& s = w.world.state;
+  TestMachine w{chartOptions()};
+  BenchmarkState& s = w.state;
   EXPECT_EQ(computeChartScale(s), 100) << "nothing measured";
   setPercentages(s, 250.7, 50);
   s.ResultTable[5] = s.ReferenceTable[3][5] * 1.05;  // the 10 % band plays no part
@@ -97,26 +98,26 @@ TEST(TestChartKeys, ScaleComputationUsesTheLargestPercentageRoundedDown) {
 }
 
 TEST(TestChartKeys, AKeyHeldDownActsOnceAndTheKeysQueuedBehindItAreDropped) {
-  RecordingWorld w;
-  BenchmarkState& s = w.world.state;
+  TestMachine w{chartOptions()};
+  BenchmarkState& s = w.state;
   setPercentages(s, 300.5, 50);
   // Auto-repeat: four "-" already waiting when the chart reads the first.
-  w.world.keys.type("-", [&] {
-    for (int i = 0; i < 3; ++i) w.world.pc.keyboard.pushKey("-");
+  w.keys.type("-", [&] {
+    for (int i = 0; i < 3; ++i) w.pc.keyboard.pushKey("-");
   });
-  w.world.keys.type("\x1b");
-  showTestChart(w.world.session);
+  w.keys.type("\x1b");
+  showTestChart(w.session);
   EXPECT_EQ(s.chartScale, 320);
 }
 
 TEST(TestChartKeys, PrintsTheFullReportWithTheNamesInCapitals) {
-  RecordingWorld w;
-  BenchmarkState& s = w.world.state;
+  TestMachine w{chartOptions()};
+  BenchmarkState& s = w.state;
   setPercentages(s, 120, 80);
-  w.world.keys.type("p");
-  w.world.keys.type("P");
-  w.world.keys.type("\x1b");
-  showTestChart(w.world.session);
+  w.keys.type("p");
+  w.keys.type("P");
+  w.keys.type("\x1b");
+  showTestChart(w.session);
   ASSERT_EQ(w.printer.jobs.size(), 2U);
   EXPECT_EQ(w.printer.jobs[0], w.printer.jobs[1]);
   EXPECT_EQ(w.printer.jobs[0].rfind("\x0F\nGALO v1.3.0 - Result report\n", 0), 0U);
@@ -128,21 +129,21 @@ TEST(TestChartKeys, PrintsTheFullReportWithTheNamesInCapitals) {
 }
 
 TEST(TestChartKeys, WritesTheFileAtEveryOpeningAndAgainOnP) {
-  RecordingWorld w;
-  BenchmarkState& s = w.world.state;
+  TestMachine w{chartOptions()};
+  BenchmarkState& s = w.state;
   setPercentages(s, 120, 80);
   s.reportName = "RESULTS.DAT";
-  w.world.keys.type("\x1b");
-  showTestChart(w.world.session);
+  w.keys.type("\x1b");
+  showTestChart(w.session);
   ASSERT_EQ(w.files.written.size(), 1U);
   EXPECT_EQ(s.reportName, "RESULTS.TXT");
   EXPECT_EQ(w.files.written[0].name, "RESULTS.TXT");
   // Written before the chart drew the names: they are as they were.
   EXPECT_NE(w.files.written[0].text.find("\r\nTest: Draw circles\r\n"), std::string::npos);
 
-  w.world.keys.type("P");
-  w.world.keys.type("\x1b");
-  showTestChart(w.world.session);
+  w.keys.type("P");
+  w.keys.type("\x1b");
+  showTestChart(w.session);
   ASSERT_EQ(w.files.written.size(), 3U) << "once as it opened, once on P";
   for (std::size_t i = 1; i < 3; ++i) {
     EXPECT_EQ(w.files.written[i].name, "RESULTS.TXT");
@@ -152,12 +153,12 @@ TEST(TestChartKeys, WritesTheFileAtEveryOpeningAndAgainOnP) {
 }
 
 TEST(TestChartKeys, ReportsCompareWithTheMachineChosenOnTheChart) {
-  RecordingWorld w;
-  BenchmarkState& s = w.world.state;
-  w.world.keys.type("M");
-  w.world.keys.type("P");
-  w.world.keys.type("\x1b");
-  showTestChart(w.world.session);
+  TestMachine w{chartOptions()};
+  BenchmarkState& s = w.state;
+  w.keys.type("M");
+  w.keys.type("P");
+  w.keys.type("\x1b");
+  showTestChart(w.session);
   ASSERT_EQ(w.printer.jobs.size(), 1U);
   EXPECT_NE(w.printer.jobs[0].find("Maquina to compare: 486DX50,ISA-OAK\n"), std::string::npos);
   EXPECT_EQ(s.referenceMachine, 4);

@@ -4,16 +4,18 @@
 
 #include <cmath>
 
-#include "charts/chart_world.h"
 #include "charts/vector_font.h"
+#include "support/pixel_search.h"
 #include "support/scripted_key_source.h"
+#include "support/test_machine.h"
 
 namespace galo {
 namespace {
 
-using charttest::leftmost;
-using charttest::RecordingWorld;
-using charttest::rightmost;
+using testkit::chartOptions;
+using testkit::leftmost;
+using testkit::rightmost;
+using testkit::TestMachine;
 
 // Where one bar of a pair must stand: the right edges of its outline and
 // its fill, and the x of its label.
@@ -50,15 +52,15 @@ TEST(DrawBarPair, BarLengthsAndLabelsFollowTheScale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.percent << " % at scale " << c.scale);
-    RecordingWorld w;
-    BenchmarkState& s = w.world.state;
-    Display& d = w.world.pc.display;
+    TestMachine w{chartOptions()};
+    BenchmarkState& s = w.state;
+    Display& d = w.pc.display;
     d.setScreenMode(ScreenMode::Gfx640x480x16);
-    s.scoringMode = 1;
+    s.scoringMode = ScoringMode::Detailed;
     s.chartScale = c.scale;
     const double reference = s.ReferenceTable[3][4];
     std::string label = "Draw blocks";
-    drawBarPair(w.world.session, 147, label, 4, reference * c.percent / 100, false);
+    drawBarPair(w.session, 147, label, 4, reference * c.percent / 100, false);
     expectBar(d, 147, 1, 9, c.reference);
     expectBar(d, 159, 4, 12, c.thisMachine);
     EXPECT_LE(rightmost(d, 0, 147, 169, 12, 627).value_or(0), 626)
@@ -84,37 +86,37 @@ TEST(DrawBarPair, NormalScoringShowsTheTenPercentBandAsEqual) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.percent << " % in scoring " << c.scoringMode);
-    RecordingWorld w;
-    BenchmarkState& s = w.world.state;
-    Display& d = w.world.pc.display;
+    TestMachine w{chartOptions()};
+    BenchmarkState& s = w.state;
+    Display& d = w.pc.display;
     d.setScreenMode(ScreenMode::Gfx640x480x16);
-    s.scoringMode = c.scoringMode;
+    s.scoringMode = static_cast<ScoringMode>(c.scoringMode);
     s.chartScale = 100;
     std::string label = "x";
-    drawBarPair(w.world.session, 27, label, 1, s.ReferenceTable[3][1] * c.percent / 100, true);
+    drawBarPair(w.session, 27, label, 1, s.ReferenceTable[3][1] * c.percent / 100, true);
     EXPECT_EQ(leftmost(d, 0, 39, 49, 12, 627), c.labelX);
     EXPECT_EQ(label, "x") << "with labelsDrawn the name is not drawn";
   }
 }
 
 TEST(DrawBarPair, LabelRoundsThePercentageDownButTheBarDoesNot) {
-  RecordingWorld w;
-  Display& d = w.world.pc.display;
+  TestMachine w{chartOptions()};
+  Display& d = w.pc.display;
   d.setScreenMode(ScreenMode::Gfx640x480x16);
-  w.world.state.scoringMode = 1;
-  w.world.state.chartScale = 200;
+  w.state.scoringMode = ScoringMode::Detailed;
+  w.state.chartScale = 200;
   std::string label;
-  drawBarPair(w.world.session, 27, label, 1, w.world.state.ReferenceTable[3][1] * 1.509, true);
+  drawBarPair(w.session, 27, label, 1, w.state.ReferenceTable[3][1] * 1.509, true);
   // 615 * 150.9 / 200 - 36 = 428.0175: the bar ends at 440, the label at 444.
   EXPECT_EQ(rightmost(d, 4, 39, 39, 12, 627), 440);
   ASSERT_EQ(leftmost(d, 0, 39, 49, 12, 627), 444);
 
   // The label reads "150." (150%): the same pixels as that text drawn alone.
-  RecordingWorld alone;
-  Display& a = alone.world.pc.display;
+  TestMachine alone{chartOptions()};
+  Display& a = alone.pc.display;
   a.setScreenMode(ScreenMode::Gfx640x480x16);
   std::string text = "150.";
-  drawVectorText(alone.world.session, 444, 47, 15, kNoBackground, text);
+  drawVectorText(alone.session, 444, 47, 15, kNoBackground, text);
   for (int y = 39; y <= 49; ++y) {
     for (int x = 444; x < 480; ++x) {
       ASSERT_EQ(d.pixel(x, y) == 0, a.pixel(x, y) == 15) << x << "," << y;

@@ -36,7 +36,7 @@ class VectorFontTest : public ::testing::Test {
     return count;
   }
 
-  testing::TestMachine machine;
+  testkit::TestMachine machine;
 };
 
 TEST_F(VectorFontTest, DrawsDigitsAndThePercentSignFromTheBaseline) {
@@ -44,12 +44,17 @@ TEST_F(VectorFontTest, DrawsDigitsAndThePercentSignFromTheBaseline) {
   drawVectorText(machine.session, 40, 30, 15, kNoBackground, text);
   // Rows 24-30: the glyphs stand on the baseline and reach 6 pixels above;
   // "." draws a percent sign in the fourth cell, at x = 64.
+  // clang-format off
   const Picture expected{
-      "...#.....#####...#####..#.....#.", "..##....#....##.#....##.#....#..",
-      ".#.#....#...#.#.#...#.#.....#...", "...#....#..#..#.#..#..#....#....",
-      "...#....#.#...#.#.#...#...#.....", "...#....##....#.##....#..#....#.",
+      "...#.....#####...#####..#.....#.",
+      "..##....#....##.#....##.#....#..",
+      ".#.#....#...#.#.#...#.#.....#...",
+      "...#....#..#..#.#..#..#....#....",
+      "...#....#.#...#.#.#...#...#.....",
+      "...#....##....#.##....#..#....#.",
       "#######..#####...#####..#.....#.",
   };
+  // clang-format on
   EXPECT_EQ(picture(40, 24, 32, 7), expected);
   int strokes = 0;
   for (const std::string& row : expected)

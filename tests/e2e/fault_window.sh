@@ -2,9 +2,10 @@
 # Faults at the SDL window under Xvfb: the window closed (as a window
 # manager's close button does) in the menu, during a graphics test, during
 # the CPU test and on a chart; Ctrl+C in the window on a chart; the window
-# destroyed by another client; and the window closed while the program runs
-# in a terminal, which must be given back as it was found. Closing the
-# window ends the program as Ctrl+C does: status 130.
+# destroyed by another client; the window closed while lp hangs; and the
+# window closed while the program runs in a terminal, which must be given
+# back as it was found. Closing the window ends the program as Ctrl+C does:
+# status 130.
 # Usage: fault_window.sh <galo_en> <galo_es>
 set -u
 galo_en=$(realpath "$1")
@@ -106,19 +107,38 @@ close_window "$chart_close_window"
 expect_end chart_close "$chart_close_pid" 3 130
 keys "$chart_ctrl_c_window" ctrl+c
 expect_end chart_ctrl_c "$chart_ctrl_c_pid" 3 130
-# A window destroyed under the program is no close request: Xlib ends the
-# program with its own message. It must end at once, not hang.
+# A window destroyed under the program by another client can never be
+# closed by the user: it is taken as the close button, status 130, instead
+# of Xlib's "BadWindow" ending the program with status 1.
 xdotool windowclose "$chart_destroyed_window" 2>/dev/null
-for _ in $(seq 30); do
-  kill -0 "$chart_destroyed_pid" 2>/dev/null || break
-  sleep 0.1
+expect_end chart_destroyed "$chart_destroyed_pid" 3 130
+grep -q BadWindow "$work/chart_destroyed.err" &&
+  fail "chart_destroyed: Xlib's error reached stderr: $(cat "$work/chart_destroyed.err")"
+echo "PASS: the window closed, Ctrl+C and the window destroyed on the CPU chart"
+
+# The window closed while P waits for a print system that never answers:
+# seen at once, not after lp's 30 s, and the stand-in lp is stopped.
+mkdir -p "$work/hung_lp"
+printf '#!/bin/sh\necho $$ > "%s"\nexec sleep 600\n' "$work/lp.pid" >"$work/hung_lp/lp"
+chmod +x "$work/hung_lp/lp"
+PATH="$work/hung_lp:$PATH" start_windowed chart_lp /S:10
+keys "$window" Down Return
+wait_idle_pid chart_lp "$pid" 30
+window=$(window_of "$pid")
+# On a busy machine the chart may take the first P before it reads keys:
+# P again until lp runs (keys typed meanwhile wait in the window).
+for _ in $(seq 15); do
+  keys "$window" p
+  for _ in $(seq 20); do
+    [ -s "$work/lp.pid" ] && break 2
+    sleep 0.1
+  done
 done
-kill -0 "$chart_destroyed_pid" 2>/dev/null && fail "chart_destroyed: still running after its window was destroyed"
-wait "$chart_destroyed_pid"
-destroyed_status=$?
-(( destroyed_status != 0 && destroyed_status < 128 )) ||
-  fail "chart_destroyed: status $destroyed_status (a crash, or success)"
-echo "PASS: the window closed, Ctrl+C and the window destroyed on the CPU chart (destroyed: status $destroyed_status)"
+[ -s "$work/lp.pid" ] || fail "chart_lp: P started no lp within 30 s"
+close_window "$window"
+expect_end chart_lp "$pid" 3 130
+kill -0 "$(cat "$work/lp.pid")" 2>/dev/null && fail "chart_lp: the hung lp was left running"
+echo "PASS: the window closed while lp hangs ends the program at once and stops lp"
 
 # From a terminal: the window shows the graphics, the terminal the menu;
 # closing the window during a test gives the terminal back.

@@ -12,9 +12,9 @@ TEST(BenchmarkState, DefaultsAfterStartUp) {
   EXPECT_EQ(s.referenceMachine, 3);
   EXPECT_EQ(s.MachineNames[s.referenceMachine], "486DX33,ISA-TRIDENT");
   EXPECT_DOUBLE_EQ(s.testSeconds, 6);
-  EXPECT_EQ(s.scoringMode, 0);
+  EXPECT_EQ(s.scoringMode, ScoringMode::Normal);
   EXPECT_EQ(s.versionText, "v1.3.0");
-  EXPECT_EQ(s.runState, 0);
+  EXPECT_EQ(s.runState, RunState::NothingMeasured);
   EXPECT_TRUE(s.reportName.empty());
   for (double result : s.ResultTable) EXPECT_EQ(result, 0);
   for (const std::string& item : s.MenuItems) EXPECT_TRUE(item.empty());

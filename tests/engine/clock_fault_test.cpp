@@ -79,7 +79,7 @@ struct FaultWorld {
   }
   JumpingClock clock;
   RecordingPrinter printer;
-  testing::MemoryReportFiles files;
+  testkit::MemoryReportFiles files;
   Machine pc{clock, printer, files};
   BenchmarkState state;
   Session session{pc, state, englishEdition()};

@@ -10,7 +10,7 @@
 namespace galo {
 namespace {
 
-using testing::TestMachine;
+using testkit::TestMachine;
 
 struct DetailCase {
   const char* name;
@@ -45,7 +45,7 @@ TEST_P(DetailTest, PrintsFiveLinesOverTheScreen) {
   showTestDetail(m.session, c.videoMode, c.testNumber);
 
   for (int row = 1; row <= 7; ++row) {
-    EXPECT_EQ(testing::screenRow(d, row).substr(0, 40), c.rows[static_cast<size_t>(row - 1)])
+    EXPECT_EQ(testkit::screenRow(d, row).substr(0, 40), c.rows[static_cast<size_t>(row - 1)])
         << "row " << row;
   }
   EXPECT_EQ(d.cell(2, 2).attribute, 0x07);
@@ -65,10 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
             "Draw circles",
             167,
             3,
-            {"########################################", "# Test: Draw circles ###################",
-             "# Graphic mode: 640x480x16 #############", "# Reiteration time: 6 Seg. #############",
-             "# Number of elements:  167/s ###########", "# Reference elements: 237/s ############",
+            // clang-format off
+            {"########################################",
+             "# Test: Draw circles ###################",
+             "# Graphic mode: 640x480x16 #############",
+             "# Reiteration time: 6 Seg. #############",
+             "# Number of elements:  167/s ###########",
+             "# Reference elements: 237/s ############",
              "########################################"}},
+        // clang-format on
         DetailCase{
             "CirclesIn320x200Spanish",
             &spanishEdition(),
@@ -78,10 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
             "Draw circles",
             1203,
             3,
-            {"########################################", "# Test: Draw circles ###################",
-             "# Modo gafico: 320x200x256 #############", "# Tiempo de test: 6 Seg. ###############",
-             "# Elementos obtenidos:  1203/s #########", "# Elementos referencia: 445/s ##########",
+            // clang-format off
+            {"########################################",
+             "# Test: Draw circles ###################",
+             "# Modo gafico: 320x200x256 #############",
+             "# Tiempo de test: 6 Seg. ###############",
+             "# Elementos obtenidos:  1203/s #########",
+             "# Elementos referencia: 445/s ##########",
              "########################################"}},
+        // clang-format on
         DetailCase{
             "CpuWithoutGraphicsEnglish",
             &englishEdition(),
@@ -91,10 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
             "CPU SPEED",
             21,
             8,
-            {"########################################", "# Test: CPU SPEED ######################",
-             "# Graphic mode: None ###################", "# Reiteration time: 6 Seg. #############",
-             "# Number of elements:  21/s ############", "# Reference elements: 136/s ############",
+            // clang-format off
+            {"########################################",
+             "# Test: CPU SPEED ######################",
+             "# Graphic mode: None ###################",
+             "# Reiteration time: 6 Seg. #############",
+             "# Number of elements:  21/s ############",
+             "# Reference elements: 136/s ############",
              "########################################"}},
+        // clang-format on
         DetailCase{
             "CpuWithoutGraphicsSpanish",
             &spanishEdition(),
@@ -104,10 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
             "CPU SPEED",
             21,
             8,
-            {"########################################", "# Test: CPU SPEED ######################",
-             "# Modo gafico: Ninguno #################", "# Tiempo de test: 6 Seg. ###############",
-             "# Elementos obtenidos:  21/s ###########", "# Elementos referencia: 136/s ##########",
+            // clang-format off
+            {"########################################",
+             "# Test: CPU SPEED ######################",
+             "# Modo gafico: Ninguno #################",
+             "# Tiempo de test: 6 Seg. ###############",
+             "# Elementos obtenidos:  21/s ###########",
+             "# Elementos referencia: 136/s ##########",
              "########################################"}}),
+    // clang-format on
     [](const ::testing::TestParamInfo<DetailCase>& caseInfo) { return caseInfo.param.name; });
 
 // The Spanish edition formats the counts as singles, the English one as
@@ -119,7 +139,7 @@ TEST(TestDetail, SpanishCountsAreSingles) {
     m.state.lastRate = 16777217;
     m.state.modeOffset = 10;
     showTestDetail(m.session, 1, 2);
-    const std::string row = testing::screenRow(m.pc.display, 5);
+    const std::string row = testkit::screenRow(m.pc.display, 5);
     const bool spanish = edition->language == Language::Spanish;
     EXPECT_NE(row.find(spanish ? " 16777216/s " : " 16777217/s "), std::string::npos) << row;
   }

@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "support/test_machine.h"
 
-namespace galo::testing {
+namespace galo::testkit {
 
 // A clock read at whole multiples of stepSeconds, never rounded to timer
 // ticks. Started on a whole second, a test of T seconds then counts
@@ -38,4 +38,4 @@ class KeyProbe final : public KeySource {
   int typeEvery_;
 };
 
-}  // namespace galo::testing
+}  // namespace galo::testkit

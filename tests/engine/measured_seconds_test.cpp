@@ -11,7 +11,7 @@ namespace {
 // milliseconds as it has elements: the measured rate is 1000 a second,
 // whatever the floored start second made of the classic score.
 TEST(MeasuredSeconds, EachTestRecordsItsElementsAndTheSecondsItRan) {
-  testing::TestMachine m;
+  testkit::TestMachine m;
   m.state.testSeconds = 2;
   m.clock.setSeconds(36000.4);  // the classic score loses the 0.4 s
   runTest(m.session, kVideo320x200, 6);
@@ -25,7 +25,7 @@ TEST(MeasuredSeconds, EachTestRecordsItsElementsAndTheSecondsItRan) {
 }
 
 TEST(MeasuredSeconds, TheFullBatteryAnnouncesEveryRunInOrder) {
-  testing::TestMachine m;
+  testkit::TestMachine m;
   m.state.testSeconds = 1;
   std::vector<int> announced;
   measureFullBattery(m.session, [&](int16_t videoMode, int16_t test) {
@@ -35,7 +35,7 @@ TEST(MeasuredSeconds, TheFullBatteryAnnouncesEveryRunInOrder) {
   EXPECT_EQ(announced[0], 1);
   EXPECT_EQ(announced[1], 101);
   EXPECT_EQ(announced[18], 110);
-  EXPECT_EQ(m.state.runState, 2);
+  EXPECT_EQ(m.state.runState, RunState::FullBatteryDone);
   for (int slot : {1, 9, 11, 19, 20})
     EXPECT_GT(m.state.Measured[static_cast<size_t>(slot)].seconds, 0);
 }

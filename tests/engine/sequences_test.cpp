@@ -10,8 +10,8 @@
 namespace galo {
 namespace {
 
-using testing::TestMachine;
-using testing::useSteppedClock;
+using testkit::TestMachine;
+using testkit::useSteppedClock;
 
 int chartsShown = 0;
 void countChart(Session&) {
@@ -43,7 +43,7 @@ TEST_P(SequenceTest, MeasuresOnlyWhatIsMissing) {
   // One second per test; the CPU test then times 20 s and scores 30.
   useSteppedClock(m, 1.0 / 30);
   m.state.testSeconds = 1;
-  m.state.runState = c.runStateBefore;
+  m.state.runState = static_cast<RunState>(c.runStateBefore);
   m.state.ResultTable.fill(kUntouched);
   const double earlierCpuScore = 45;
   m.state.ResultTable[20] = earlierCpuScore;
@@ -55,7 +55,7 @@ TEST_P(SequenceTest, MeasuresOnlyWhatIsMissing) {
     runCpuOnly(m.session);
   }
 
-  EXPECT_EQ(m.state.runState, c.runStateAfter);
+  EXPECT_EQ(m.state.runState, static_cast<RunState>(c.runStateAfter));
   EXPECT_EQ(chartsShown, c.chartsShown);
   for (size_t slot = 1; slot <= 19; ++slot) {
     if (slot == 10) continue;
@@ -101,7 +101,7 @@ TEST(RunFullTest, ChoosesTheReferenceMachineFromTheCpuScore) {
     TestMachine m;
     useSteppedClock(m, 0.5);
     m.state.testSeconds = 1;
-    m.state.runState = 1;  // the CPU score comes from an earlier CPU-only run
+    m.state.runState = RunState::CpuTestDone;  // the CPU score comes from an earlier CPU-only run
     m.state.ResultTable[20] = c.cpuScore;
     m.state.referenceMachine = c.machineBefore;
     runFullTest(m.session, countChart);
@@ -117,7 +117,7 @@ TEST(RunFullTest, DetailedScoringWaitsAfterEachOfTheNineteenRuns) {
   TestMachine m;
   useSteppedClock(m, 0.25);
   m.state.testSeconds = 1;
-  m.state.scoringMode = 1;
+  m.state.scoringMode = ScoringMode::Detailed;
   struct RunRecorder final : KeySource {
     BenchmarkState* state = nullptr;
     int polls = 0;

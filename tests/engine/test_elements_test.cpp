@@ -19,8 +19,8 @@
 namespace galo {
 namespace {
 
-using testing::TestMachine;
-using testing::useSteppedClock;
+using testkit::TestMachine;
+using testkit::useSteppedClock;
 
 struct Figures {
   Random& random;
@@ -116,7 +116,7 @@ TEST(TestElements, OneElementDrawsTheListedFiguresInOrder) {
 
       VirtualClock clock;
       RecordingPrinter printer;
-      testing::MemoryReportFiles files;
+      testkit::MemoryReportFiles files;
       Machine expected(clock, printer, files);
       expected.display.setScreenMode(mode.screen);
       Figures figures{replayRandom};

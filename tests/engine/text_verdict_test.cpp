@@ -12,9 +12,9 @@
 namespace galo {
 namespace {
 
-using testing::KeyProbe;
-using testing::TestMachine;
-using testing::useSteppedClock;
+using testkit::KeyProbe;
+using testkit::TestMachine;
+using testkit::useSteppedClock;
 
 std::string repeat(const char* utf8, int count) {
   std::string out;
@@ -23,7 +23,7 @@ std::string repeat(const char* utf8, int count) {
 }
 
 std::string trimmedRow(const Display& d, int row) {
-  std::string text = testing::screenRow(d, row);
+  std::string text = testkit::screenRow(d, row);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
@@ -61,7 +61,7 @@ TEST_P(VerdictTest, DrawsTheTwoBars) {
   const VerdictCase& c = GetParam();
   TestMachine m;
   m.state.referenceMachine = c.referenceMachine;
-  m.state.scoringMode = c.scoringMode;
+  m.state.scoringMode = static_cast<ScoringMode>(c.scoringMode);
   KeyProbe keys(40);  // the detail screen of /D waits for one key
   m.pc.keyboard.addSource(keys);
   runVerdict(m, c.cpuScore);

@@ -10,9 +10,9 @@
 namespace galo {
 namespace {
 
-using testing::KeyProbe;
-using testing::TestMachine;
-using testing::useSteppedClock;
+using testkit::KeyProbe;
+using testkit::TestMachine;
+using testkit::useSteppedClock;
 
 // ---- Scoring: count -> stored score.
 
@@ -34,7 +34,7 @@ TEST_P(ScoreTest, StoresTheRoundedRateInItsSlotOnly) {
   const ScoreCase& c = GetParam();
   TestMachine m;
   m.state.testSeconds = c.testSeconds;
-  m.state.scoringMode = c.scoringMode;
+  m.state.scoringMode = static_cast<ScoringMode>(c.scoringMode);
   m.state.modeOffset = c.modeOffset;
   const int16_t videoMode = c.modeOffset == 0 ? 0 : 1;
   KeyProbe keys(40);  // ends the wait of detailed scoring
@@ -174,8 +174,8 @@ TEST(RunTest, CpuTestWithoutGraphicsUsesTheTextScreen) {
   runTest(m.session, 3, 10);
 
   EXPECT_EQ(m.pc.display.mode(), ScreenMode::TextMode);
-  EXPECT_EQ(testing::screenRow(m.pc.display, 3).substr(0, 21), " Computing CPU Speed ");
-  EXPECT_EQ(testing::screenRow(m.pc.display, 4).substr(0, 33), " Please wait this take a moment! ");
+  EXPECT_EQ(testkit::screenRow(m.pc.display, 3).substr(0, 21), " Computing CPU Speed ");
+  EXPECT_EQ(testkit::screenRow(m.pc.display, 4).substr(0, 33), " Please wait this take a moment! ");
   EXPECT_EQ(m.pc.display.cell(3, 2).attribute, 0x07);
   EXPECT_GT(m.state.ResultTable[20], 0);
   EXPECT_EQ(m.state.ResultTable[10], 0);
@@ -233,7 +233,7 @@ TEST(RunTest, EveryGraphicsTestFilesItsScoreByMode) {
 TEST(RunTest, DetailedScoringShowsTheDetailAndWaitsForAKey) {
   TestMachine m;
   useSteppedClock(m, 0.125);
-  m.state.scoringMode = 1;
+  m.state.scoringMode = ScoringMode::Detailed;
   m.pc.display.clearScreen();
   m.pc.keyboard.pushKey("x");  // typed before the end: flushed, not taken
   KeyProbe keys(40);
@@ -242,9 +242,9 @@ TEST(RunTest, DetailedScoringShowsTheDetailAndWaitsForAKey) {
 
   EXPECT_EQ(keys.typed, 1);
   EXPECT_TRUE(m.pc.keyboard.empty());
-  EXPECT_EQ(testing::screenRow(m.pc.display, 2).substr(0, 21), "  Test: CPU SPEED    ");
-  EXPECT_EQ(testing::screenRow(m.pc.display, 4).substr(0, 27), "  Reiteration time: 6 Seg. ");
-  EXPECT_EQ(testing::screenRow(m.pc.display, 5).substr(0, 29), "  Number of elements:  8/s   ");
+  EXPECT_EQ(testkit::screenRow(m.pc.display, 2).substr(0, 21), "  Test: CPU SPEED    ");
+  EXPECT_EQ(testkit::screenRow(m.pc.display, 4).substr(0, 27), "  Reiteration time: 6 Seg. ");
+  EXPECT_EQ(testkit::screenRow(m.pc.display, 5).substr(0, 29), "  Number of elements:  8/s   ");
 }
 
 TEST(RandomUpTo, NegativeRangeRunsFromNPlusOneToOne) {

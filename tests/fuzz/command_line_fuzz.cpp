@@ -10,7 +10,7 @@
 #include "support/test_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  galo::testing::TestMachine t;
+  galo::testkit::TestMachine t;
   std::string_view tail(reinterpret_cast<const char*>(data), size);
   try {
     galo::applyCommandLine(t.session, tail);
@@ -19,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const galo::BenchmarkState& s = t.state;
   if (s.referenceMachine < 1 || s.referenceMachine > s.machineCount) std::abort();
   if (!(s.testSeconds >= 1) || !std::isfinite(s.testSeconds)) std::abort();
-  if (s.scoringMode < 0 || s.scoringMode > 2) std::abort();
+  using galo::ScoringMode;
+  if (s.scoringMode != ScoringMode::Normal && s.scoringMode != ScoringMode::Detailed &&
+      s.scoringMode != ScoringMode::Scaled) {
+    std::abort();
+  }
   return 0;
 }

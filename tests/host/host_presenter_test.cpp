@@ -7,13 +7,14 @@
 #include "host/window/window_layout.h"
 #include "platform/display.h"
 #include "platform/machine.h"
+#include "platform/platform_failure.h"
 #include "support/recording_printer.h"
 #include "support/virtual_clock.h"
 
 namespace galo {
 namespace {
 
-using testing::ModelPort;
+using testkit::ModelPort;
 
 class FakeWindow final : public WindowScreen {
  public:
@@ -128,6 +129,86 @@ TEST(HostPresenterTest, EndingInTheWindowLeavesTheTerminalBelowItsLastScreen) {
   EXPECT_EQ(port.model.trimmedRow(4), "row four");
   EXPECT_EQ(port.model.cursorRow(), 5);
   EXPECT_TRUE(port.model.cursorVisible());
+}
+
+// A display that takes the connection but cannot give the window what it
+// needs (a screen of 256 colours), or that never answers.
+class FailingWindow final : public WindowScreen {
+ public:
+  explicit FailingWindow(std::string trouble = {}) : trouble_(std::move(trouble)) {}
+  bool available() override { return trouble_.empty(); }
+  std::string trouble() const override { return trouble_; }
+  void refresh(const Display&) override {
+    ++refreshes;
+    throw PlatformFailure("cannot draw in the window: Unknown window pixel format");
+  }
+  void finish(const Display&) override { ++finishes; }
+  void hide() override {}
+  int refreshes = 0;
+  int finishes = 0;
+
+ private:
+  std::string trouble_;
+};
+
+TEST(HostPresenterTest, AWindowThatCannotBeDrawnGivesTheScreenToTheTerminal) {
+  ModelPort port;
+  TerminalPresenter terminal(port, ColourDepth::Ansi16);
+  FailingWindow window;
+  HostPresenter presenter(&terminal, &window);
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  display.floodFill(1, 1, 4);  // a red screen
+  presenter.refresh(display);
+  EXPECT_EQ(presenter.choose(display), ShownIn::Terminal);
+  EXPECT_EQ(window.finishes, 1) << "the window's SDL is given back";
+  // The graphics are in the terminal now, as a picture.
+  int redCells = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const testkit::ModelCell& cell = port.model.at(row, column);
+      if (cell.background == 1 || cell.foreground == 1) ++redCells;
+    }
+  }
+  EXPECT_GT(redCells, 80 * 10);
+  // Tried once only; the warning waits for the terminal to be given back.
+  display.setPixel(1, 1, 2);
+  presenter.refresh(display);
+  EXPECT_EQ(window.refreshes, 1);
+  EXPECT_EQ(presenter.warningForExit(),
+            "no window (cannot draw in the window: Unknown window pixel format); the screen is "
+            "shown in the terminal instead");
+}
+
+TEST(HostPresenterTest, WithoutATerminalAFailedWindowIsSaidAtOnceAndTheRunGoesOn) {
+  struct Case {
+    const char* trouble;  // empty: the window opens, then cannot be drawn
+    const char* said;
+  };
+  const Case cases[] = {
+      {"",
+       "galo: no window (cannot draw in the window: Unknown window pixel format); the program "
+       "goes on without showing its screen\n"},
+      {"the display :7 does not answer",
+       "galo: no window (the display :7 does not answer); the program goes on without showing "
+       "its screen\n"},
+  };
+  for (const Case& c : cases) {
+    FailingWindow window(c.trouble);
+    HostPresenter presenter(nullptr, &window);
+    Display display;
+    display.clearScreen();
+    display.printText("menu", false);
+    ::testing::internal::CaptureStderr();
+    presenter.refresh(display);
+    display.setScreenMode(ScreenMode::Gfx320x200x256);
+    presenter.refresh(display);
+    presenter.poll();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(presenter.choose(display), ShownIn::Nowhere);
+    EXPECT_LE(window.refreshes, 1);
+    EXPECT_EQ(presenter.warningForExit(), "");
+  }
 }
 
 // A presenter that can ask for a refresh of its own.

@@ -1,8 +1,10 @@
 #include "host/lp_printer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +115,44 @@ TEST_F(LpPrinterTest, ALpThatNeverEndsIsStoppedAndSaysSo) {
     for (int i = 0; i < 2000; ++i) printer.print(std::string(80, 'x'), true);
     EXPECT_EQ(submitFailure(printer), "lp: no answer from the print system; the job was cancelled");
   }
+}
+
+TEST_F(LpPrinterTest, AWaitForAHungLpEndsAsSoonAsTheProgramGivesUp) {
+  // A lp that hangs before and after reading its job, with a limit far
+  // longer than the test: the give-up question alone ends the wait, and
+  // lp is stopped, not left behind.
+  for (const char* body : {"echo $$ > \"$LP_PID\"\nexec sleep 600\n",
+                           "echo $$ > \"$LP_PID\"\ncat > /dev/null\nexec sleep 600\n"}) {
+    installLp(body);
+    const std::string pidFile = folder + "/lp.pid";
+    std::filesystem::remove(pidFile);
+    ::setenv("LP_PID", pidFile.c_str(), 1);
+    LpPrinter printer(600);
+    int asked = 0;
+    printer.setGiveUp(
+        [&] { return ++asked > 5 && fs::exists(pidFile) && fs::file_size(pidFile) > 0; });
+    printer.print("report", true);
+    const auto begun = std::chrono::steady_clock::now();
+    EXPECT_EQ(submitFailure(printer), "lp: stopped; the job was cancelled");
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+    const int pid = std::stoi(read("lp.pid"));
+    EXPECT_NE(::kill(pid, 0), 0) << "lp still runs";
+    ::unsetenv("LP_PID");
+  }
+}
+
+TEST_F(LpPrinterTest, AGiveUpQuestionThatSaysNoChangesNothing) {
+  installLp("cat > '" + folder + "/jobs'\n");
+  LpPrinter printer;
+  int asked = 0;
+  printer.setGiveUp([&] {
+    ++asked;
+    return false;
+  });
+  printer.print("report", true);
+  EXPECT_EQ(submitFailure(printer), "no failure");
+  EXPECT_EQ(read("jobs"), "report\n");
+  EXPECT_GE(asked, 1);
 }
 
 TEST_F(LpPrinterTest, MissingLpOrSilentFailuresStillSayWhatHappened) {

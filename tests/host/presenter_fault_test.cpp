@@ -21,7 +21,7 @@ class CountingWindow final : public WindowScreen {
 };
 
 TEST(WindowUnderAStillScreen, ReadsItsEventsAtTheRefreshPace) {
-  testing::TestMachine m;  // the clock advances 1 ms per reading
+  testkit::TestMachine m;  // the clock advances 1 ms per reading
   CountingWindow window;
   HostPresenter presenter(nullptr, &window);
   m.pc.setPresenter(&presenter);

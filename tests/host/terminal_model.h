@@ -14,7 +14,7 @@
 #include "host/terminal/terminal.h"
 #include "platform/cp437.h"
 
-namespace galo::testing {
+namespace galo::testkit {
 
 // A colour as the terminal got it: -1 the terminal's own, 0-15 an ANSI
 // colour (8-15 the bright ones), 0x1000000 | RGB, or 0x2000000 | n for
@@ -253,4 +253,4 @@ class ModelPort final : public TerminalPort {
   bool redraw_ = false;
 };
 
-}  // namespace galo::testing
+}  // namespace galo::testkit

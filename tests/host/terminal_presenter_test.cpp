@@ -12,7 +12,7 @@
 namespace galo {
 namespace {
 
-using testing::ModelPort;
+using testkit::ModelPort;
 
 // The screen's rows 1-n as the terminal model shows them, trailing blanks
 // removed.
@@ -122,7 +122,7 @@ TEST(TerminalPresenterGrid, PcColoursMapToAnsiColours) {
   // before blue.
   const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int colour = 0; colour < 16; ++colour) {
-    const testing::ModelCell& cell = port.model.at(colour + 1, 1);
+    const testkit::ModelCell& cell = port.model.at(colour + 1, 1);
     EXPECT_EQ(cell.foreground, colour < 8 ? ansi[colour] : ansi[colour - 8] + 8) << colour;
     EXPECT_EQ(cell.background, ansi[colour % 8]) << colour;
     EXPECT_FALSE(cell.blink);
@@ -291,8 +291,8 @@ TEST(TerminalPresenterGrid, AfterASuspensionTheCursorIsHiddenAgain) {
 
 // The colour a cell of a symbol picture shows where its symbol is all one
 // colour: the background of a space, the foreground of a full block.
-int solidColourAt(const testing::TerminalModel& model, int row, int column) {
-  const testing::ModelCell& cell = model.at(row, column);
+int solidColourAt(const testkit::TerminalModel& model, int row, int column) {
+  const testkit::ModelCell& cell = model.at(row, column);
   if (cell.character == U' ') return cell.background;
   if (cell.character == U'\u2588') return cell.foreground;
   return -2;  // a symbol of two colours

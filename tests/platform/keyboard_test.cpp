@@ -12,6 +12,7 @@
 #include "host/terminal/stdin_key_source.h"
 #include "platform/clock.h"
 #include "platform/platform_failure.h"
+#include "platform/scan_code.h"
 #include "support/scripted_key_source.h"
 
 namespace galo {
@@ -126,11 +127,11 @@ TEST(Keyboard, PlatformKeysAreSwallowedBeforeTheBuffer) {
   std::vector<std::string> seen;
   keyboard.setPlatformKeyHandler([&](const std::string& key) {
     seen.push_back(key);
-    return key == extendedKey(134);
+    return key == extendedKey(ScanCode::F12);
   });
   for (int i = 0; i < 15; ++i) keyboard.pushKey("a");
   // The handler sees the key even when the buffer is full.
-  EXPECT_TRUE(keyboard.pushKey(extendedKey(134)));
+  EXPECT_TRUE(keyboard.pushKey(extendedKey(ScanCode::F12)));
   EXPECT_FALSE(keyboard.pushKey("b"));
   EXPECT_EQ(seen.size(), 17u);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(keyboard.pollKey(), "a");
@@ -169,7 +170,7 @@ TEST(StdinKeySource, APipeIsTypedKeyByKeyThenEnds) {
   }
   close(fds[0]);
   EXPECT_TRUE(exited);
-  EXPECT_EQ(keys, (std::vector<std::string>{extendedKey(80), "\r", "P", "\x1b"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{extendedKey(ScanCode::Down), "\r", "P", "\x1b"}));
   for (int before : pollsBefore) EXPECT_GT(before, 31);
 }
 
@@ -221,7 +222,7 @@ TEST(StdinKeySource, ATerminalsKeysEnterAtOnce) {
     first = keyboard.pollKey();
     if (first.empty()) usleep(1000);
   }
-  EXPECT_EQ(first, extendedKey(72));
+  EXPECT_EQ(first, extendedKey(ScanCode::Up));
   EXPECT_EQ(keyboard.pollKey(), "q");
   EXPECT_EQ(keyboard.pollKey(), "\r");
   EXPECT_FALSE(source.ended());

@@ -25,7 +25,7 @@ class CountingPresenter final : public Presenter {
 
 // One virtual second of clock reads, the screen changing before each.
 int refreshesInOneSecond(long costMicroseconds) {
-  testing::TestMachine t;
+  testkit::TestMachine t;
   t.clock.setStep(0.001);
   CountingPresenter presenter(costMicroseconds);
   t.pc.setPresenter(&presenter);

@@ -19,7 +19,7 @@
 namespace galo {
 namespace {
 
-using World = testing::TestMachine;
+using World = testkit::TestMachine;
 
 // One run's results against the default reference machine 3 (486DX33):
 // below, within and beyond the 10 % band, exactly 90 %, 100 % and 110.3 %,
@@ -77,7 +77,7 @@ TEST(WriteReport, MatchesGoldenFilesInEveryKindAndEdition) {
     SCOPED_TRACE(c.golden);
     World w(c.spanish ? spanishEdition() : englishEdition());
     fillResults(w.state);
-    w.state.scoringMode = c.scoringMode;
+    w.state.scoringMode = static_cast<ScoringMode>(c.scoringMode);
     w.state.reportName = "RESULT";
     writeReport(w.session, c.kind);
     const bool toFile = c.kind == ReportKind::FullToFile || c.kind == ReportKind::CpuToFile;
@@ -136,7 +136,7 @@ TEST(ReportBarPair, WorkedExamplesOnThePrinter) {
     SCOPED_TRACE(::testing::Message()
                  << c.result << " / " << c.reference << " scoring " << c.scoringMode);
     World w;
-    w.state.scoringMode = c.scoringMode;
+    w.state.scoringMode = static_cast<ScoringMode>(c.scoringMode);
     w.state.ResultTable[4] = c.result;
     w.state.ReferenceTable[3][4] = c.reference;
     reportBarPair(w.session, 4, "Draw blocks", ReportDestination::Printer);
@@ -251,7 +251,7 @@ TEST(WriteReport, CpuVerdictPicksTheFirstMachineAtLeastAsFast) {
 
 TEST(WriteReport, DetailSectionListsEachModesOwnResults) {
   World w;
-  w.state.scoringMode = 1;
+  w.state.scoringMode = ScoringMode::Detailed;
   for (size_t slot = 1; slot <= 20; ++slot) w.state.ResultTable[slot] = static_cast<double>(slot);
   w.state.ResultTable[1] = 512;
   w.state.ReferenceTable[3][1] = 445;

@@ -33,10 +33,10 @@ struct BatchWorld {
     ADD_FAILURE() << "the program did not end";
     return ProgramExit{-1};
   }
-  testing::TestMachine m;
-  testing::MemoryConsole console;
-  testing::MemoryResultStore store;
-  testing::FixedProbe probe;
+  testkit::TestMachine m;
+  testkit::MemoryConsole console;
+  testkit::MemoryResultStore store;
+  testkit::FixedProbe probe;
 };
 
 TEST(BatchRun, RepeatsTheCpuTestPrintsTheTableAndKeepsEveryFile) {
@@ -64,7 +64,7 @@ TEST(BatchRun, RepeatsTheCpuTestPrintsTheTableAndKeepsEveryFile) {
   EXPECT_EQ(w.store.files.count("/history/2024-05-01T12-00-00Z-en.json"), 1u);
   // The screen is left empty, so nothing else reaches standard output.
   EXPECT_EQ(w.m.pc.display.mode(), ScreenMode::TextMode);
-  EXPECT_EQ(testing::screenRow(w.m.pc.display, 3), std::string(80, ' '));
+  EXPECT_EQ(testkit::screenRow(w.m.pc.display, 3), std::string(80, ' '));
 }
 
 TEST(BatchRun, AFileThatCannotBeWrittenFailsTheRunButNotTheOthers) {

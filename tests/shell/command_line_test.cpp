@@ -55,7 +55,7 @@ const Case kCases[] = {
 TEST(CommandLine, AppliesEveryOptionInOrder) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.tail);
-    testing::TestMachine t;
+    testkit::TestMachine t;
     bool ended = false;
     try {
       parseCommandLine(t.session, c.tail);
@@ -65,13 +65,13 @@ TEST(CommandLine, AppliesEveryOptionInOrder) {
     EXPECT_EQ(ended, c.ends);
     EXPECT_EQ(t.state.referenceMachine, c.machine);
     EXPECT_DOUBLE_EQ(t.state.testSeconds, c.seconds);
-    EXPECT_EQ(t.state.scoringMode, c.scoring);
+    EXPECT_EQ(t.state.scoringMode, static_cast<ScoringMode>(c.scoring));
     EXPECT_EQ(t.state.reportName, c.report);
   }
 }
 
 TEST(CommandLine, CommandTailJoinsArgumentsAndUpperCasesOnlyAsciiLetters) {
-  testing::TestMachine t;
+  testkit::TestMachine t;
   t.pc.setArguments({"  /s:2.5", "/f:informe\xc3\xb1", "/d "});
   EXPECT_EQ(t.pc.commandTail(), "/S:2.5 /F:INFORME\xc3\xb1 /D ");
   t.pc.setArguments({"/1", "/f:a\rb", "/2"});
@@ -81,11 +81,11 @@ TEST(CommandLine, CommandTailJoinsArgumentsAndUpperCasesOnlyAsciiLetters) {
 }
 
 TEST(CommandLine, LowerCaseOptionsWorkThroughTheTail) {
-  testing::TestMachine t;
+  testkit::TestMachine t;
   t.pc.setArguments({"/s:2.5", "/d", "/f:myrep"});
   parseCommandLine(t.session, t.pc.commandTail());
   EXPECT_DOUBLE_EQ(t.state.testSeconds, 2.5);
-  EXPECT_EQ(t.state.scoringMode, 1);
+  EXPECT_EQ(t.state.scoringMode, ScoringMode::Detailed);
   EXPECT_EQ(t.state.reportName, "MYREP");
 }
 

@@ -1,14 +1,15 @@
 // The help and goodbye texts, as they land on the text screen.
+#include "shell/exit_texts.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/platform_failure.h"
-#include "shell/command_line.h"
 #include "support/test_machine.h"
 
 namespace galo {
 namespace {
 
-using testing::screenRow;
+using testkit::screenRow;
 
 std::string trimmed(std::string row) {
   row.erase(row.find_last_not_of(' ') + 1);
@@ -16,7 +17,7 @@ std::string trimmed(std::string row) {
 }
 
 std::vector<std::string> helpScreen(const Edition& edition) {
-  testing::TestMachine t(edition);
+  testkit::TestMachine t(edition);
   EXPECT_THROW(showHelpAndExit(t.session), ProgramExit);
   std::vector<std::string> rows;
   for (int row = 1; row <= 12; ++row) rows.push_back(trimmed(screenRow(t.pc.display, row)));
@@ -69,7 +70,7 @@ TEST(HelpText, FixedLengthsInBothEditions) {
 }
 
 TEST(HelpText, IsWrittenStraightAtTheCursorBeforeTheScreenIsTaken) {
-  testing::TestMachine t;
+  testkit::TestMachine t;
   EXPECT_THROW(showHelpAndExit(t.session), ProgramExit);
   EXPECT_FALSE(t.pc.display.ownsScreen());
   const std::string teletype = t.pc.display.takeTeletype();
@@ -78,7 +79,7 @@ TEST(HelpText, IsWrittenStraightAtTheCursorBeforeTheScreenIsTaken) {
 
 TEST(GoodbyeText, BothEditions) {
   for (const Edition* edition : {&spanishEdition(), &englishEdition()}) {
-    testing::TestMachine t(*edition);
+    testkit::TestMachine t(*edition);
     t.pc.display.setColor(7, 0);
     t.pc.display.clearScreen();
     EXPECT_THROW(sayGoodbyeAndExit(t.session), ProgramExit);

@@ -17,8 +17,8 @@
 namespace galo {
 namespace {
 
-using testing::screenRow;
-using testing::TestMachine;
+using testkit::screenRow;
+using testkit::TestMachine;
 using Picture = std::vector<std::string>;
 
 Picture screenOf(const Display& display) {
@@ -95,7 +95,7 @@ struct MenuRun {
 
 const std::string kEsc = "\x1b";
 const std::string kEnter = "\r";
-const std::string kDown = extendedKey(80);
+const std::string kDown = extendedKey(ScanCode::Down);
 
 const Picture kEnglishMenu = {
     " GALO - v1.3.0                                 A benchmark by GALO Developers.  ",

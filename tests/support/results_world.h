@@ -12,7 +12,7 @@
 #include "platform/result_store.h"
 #include "platform/system_facts.h"
 
-namespace galo::testing {
+namespace galo::testkit {
 
 class MemoryConsole final : public Console {
  public:
@@ -76,4 +76,4 @@ class FixedProbe final : public SystemProbe {
   std::string utcNow() override { return "2024-05-01T12:00:00Z"; }
 };
 
-}  // namespace galo::testing
+}  // namespace galo::testkit

@@ -4,13 +4,12 @@ namespace galo {
 
 void ScriptedKeySource::pump(Keyboard& keyboard, double idleSeconds) {
   if (keys_.empty() || idleSeconds < Keyboard::kTypingIdleSeconds) return;
-  if (beforeEachKey_) beforeEachKey_(keys_.front());
-  keyboard.pushKey(std::move(keys_.front()));
+  // The key still counts as remaining while the watchers look.
+  if (beforeEachKey_) beforeEachKey_(keys_.front().key);
+  if (keys_.front().before) keys_.front().before();
+  std::string key = std::move(keys_.front().key);
   keys_.pop_front();
-}
-
-std::string extendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
+  keyboard.pushKey(std::move(key));
 }
 
 }  // namespace galo

@@ -8,16 +8,29 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/scan_code.h"
 
 namespace galo {
 
 class ScriptedKeySource final : public KeySource {
  public:
   ScriptedKeySource() = default;
-  ScriptedKeySource(std::initializer_list<std::string> keys) : keys_(keys) {}
+  ScriptedKeySource(std::initializer_list<std::string> keys) {
+    for (const std::string& key : keys) add(key);
+  }
 
-  // Queues a key as pollKey returns it ("\r", "\x1b", extendedKey(72)).
-  void add(std::string key) { keys_.push_back(std::move(key)); }
+  // Queues a key as pollKey returns it ("\r", "\x1b",
+  // extendedKey(ScanCode::Up)).
+  void add(std::string key) { type(std::move(key)); }
+  // The same, with an action run just before the key is typed, to look at
+  // the screen or change the world between keys.
+  void type(std::string key, std::function<void()> before = {}) {
+    keys_.push_back({std::move(key), std::move(before)});
+  }
+  // Each character of keys, one key apiece.
+  void typeEach(const std::string& keys) {
+    for (const char c : keys) type(std::string(1, c));
+  }
   std::size_t remaining() const { return keys_.size(); }
   // Called just before each key is typed, while the program waits for it:
   // the moment to look at the screen as the person typing sees it.
@@ -29,11 +42,12 @@ class ScriptedKeySource final : public KeySource {
   bool ended() const override { return keys_.empty(); }
 
  private:
-  std::deque<std::string> keys_;
+  struct Key {
+    std::string key;
+    std::function<void()> before;
+  };
+  std::deque<Key> keys_;
   std::function<void(const std::string&)> beforeEachKey_;
 };
-
-// An extended key as pollKey returns it: NUL and the PC scan code.
-std::string extendedKey(int scanCode);
 
 }  // namespace galo

@@ -2,7 +2,17 @@
 
 #include "platform/cp437.h"
 
-namespace galo::testing {
+namespace galo::testkit {
+
+TestMachine::TestMachine(const TestMachineOptions& options)
+    : clock(36000.0, options.clockStepSeconds),
+      pc(clock, options.printer != nullptr ? *options.printer : printer,
+         options.files != nullptr ? *options.files : files),
+      session{pc, state, options.edition != nullptr ? *options.edition : englishEdition()} {
+  initBenchmarkState(state);
+  if (options.measured) state.runState = RunState::FullBatteryDone;
+  if (options.typedKeys) pc.keyboard.addSource(keys);
+}
 
 std::string screenRow(const Display& display, int row) {
   std::string text;
@@ -12,4 +22,4 @@ std::string screenRow(const Display& display, int row) {
   return cp437ToUtf8(text);
 }
 
-}  // namespace galo::testing
+}  // namespace galo::testkit

@@ -1,18 +1,23 @@
 #pragma once
 // A complete emulated PC for tests: the real display, a virtual clock, a
-// recording printer and report files kept in memory.
+// recording printer and report files kept in memory, any of which a test
+// may replace through the options.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "editions/edition.h"
 #include "engine/benchmark_state.h"
 #include "engine/session.h"
 #include "platform/machine.h"
 #include "support/recording_printer.h"
+#include "support/scripted_key_source.h"
 #include "support/virtual_clock.h"
 
-namespace galo::testing {
+namespace galo::testkit {
 
+// Report files kept in memory: the last text of every name, and every
+// completed file in the order written.
 class MemoryReportFiles final : public ReportFiles {
  public:
   void open(std::string_view name) override {
@@ -23,22 +28,62 @@ class MemoryReportFiles final : public ReportFiles {
     pending_.append(text);
     if (lineBreak) pending_ += "\r\n";
   }
-  void close() override { files[current_] = pending_; }
+  void close() override {
+    files[current_] = pending_;
+    written.push_back({current_, pending_});
+  }
+  struct File {
+    std::string name;
+    std::string text;
+  };
   std::map<std::string, std::string> files;
+  std::vector<File> written;
 
  private:
   std::string current_;
   std::string pending_;
 };
 
+struct TestMachineOptions {
+  const Edition* edition = nullptr;  // the English edition when null
+  // The machine's own RecordingPrinter and MemoryReportFiles when null.
+  Printer* printer = nullptr;
+  ReportFiles* files = nullptr;
+  // Everything measured already (runState 2), as a chart finds the world.
+  bool measured = false;
+  // Whether the machine's own keys are plugged into its keyboard. A test
+  // that brings a key source of its own leaves them out, so that the
+  // keyboard ends its input when that source ends.
+  bool typedKeys = false;
+  // How far the virtual clock advances at every read.
+  double clockStepSeconds = 0.001;
+};
+
+// As the charts find the world: measured, keys typed through `keys`, and a
+// clock step small enough that two keyboard flushes in a row (a chart's
+// last key, the next opening) stay short of the wait after which a typed
+// key comes.
+inline TestMachineOptions chartOptions(const Edition& edition = englishEdition()) {
+  return {.edition = &edition, .measured = true, .typedKeys = true, .clockStepSeconds = 0.0001};
+}
+// The same with a printer and report files of the test's own.
+inline TestMachineOptions chartOptions(Printer& printer, ReportFiles& files) {
+  TestMachineOptions options = chartOptions();
+  options.printer = &printer;
+  options.files = &files;
+  return options;
+}
+
 struct TestMachine {
-  explicit TestMachine(const Edition& edition = englishEdition()) : session{pc, state, edition} {
-    initBenchmarkState(state);
-  }
+  explicit TestMachine(const Edition& edition = englishEdition())
+      : TestMachine(TestMachineOptions{.edition = &edition}) {}
+  explicit TestMachine(const TestMachineOptions& options);
+
   VirtualClock clock;
   RecordingPrinter printer;
   MemoryReportFiles files;
-  Machine pc{clock, printer, files};
+  ScriptedKeySource keys;
+  Machine pc;
   BenchmarkState state;
   Session session;
 };
@@ -46,4 +91,4 @@ struct TestMachine {
 // The text screen's row as UTF-8, trailing blanks kept.
 std::string screenRow(const Display& display, int row);
 
-}  // namespace galo::testing
+}  // namespace galo::testkit

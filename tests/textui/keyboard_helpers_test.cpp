@@ -9,7 +9,7 @@ namespace {
 
 // The delays are checked against a clock that moves a tenth of a
 // millisecond a read.
-struct TextWorld : testing::TestMachine {
+struct TextWorld : testkit::TestMachine {
   TextWorld() { clock.setStep(0.0001); }
 };
 

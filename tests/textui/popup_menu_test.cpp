@@ -14,9 +14,12 @@
 namespace galo {
 namespace {
 
-using testing::screenRow;
-using testing::TestMachine;
+using testkit::screenRow;
+using testkit::TestMachine;
 using Picture = std::vector<std::string>;
+
+// Light grey on blue, the title yellow, the items white.
+constexpr MenuColours kMenuColours{1, 7, 14, 15};
 
 // Rows top..bottom, columns left..right of the text screen, as UTF-8.
 Picture cutOut(const Display& display, int top, int bottom, int left, int right) {
@@ -55,7 +58,7 @@ struct Menu {
         [this](const std::string&) { highlightedRows.push_back(highlightedRow()); });
     t.pc.keyboard.addSource(script);
     items = {"", "one", "two", std::string(28, ' '), "four", "five"};
-    popupMenu(t.pc, items, choice, 22, 8, width, 5, 5, 1, 7, 14, 15, title, skipAnimation);
+    popupMenu(t.pc, items, choice, box, 5, kMenuColours, title, skipAnimation);
   }
   // The row whose item shows white on red, or 0.
   int highlightedRow() const {
@@ -69,7 +72,7 @@ struct Menu {
   ScriptedKeySource script;
   std::array<std::string, 11> items{};
   int16_t choice = 0;
-  int16_t width = 30;
+  MenuBox box{22, 8, 30, 5};
   std::string title = "         Main menu          ";
   std::vector<int> highlightedRows;  // before each key
 };
@@ -94,8 +97,8 @@ TEST_P(PopupMenuKeys, ChooseTheItem) {
   }
 }
 
-const std::string kUp = extendedKey(72);
-const std::string kDown = extendedKey(80);
+const std::string kUp = extendedKey(ScanCode::Up);
+const std::string kDown = extendedKey(ScanCode::Down);
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PopupMenuKeys,
@@ -107,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CapitalHIsUp", {"H", "\r"}, 5}, KeyCase{"CapitalPIsDown", {"P", "\r"}, 2},
         KeyCase{"SmallHAndPAreIgnored", {"h", "p", "\r"}, 1},
         KeyCase{"OtherKeysAreIgnored",
-                {"x", " ", "\t", extendedKey(75), extendedKey(77), extendedKey(59), "\r"},
+                {"x", " ", "\t", extendedKey(ScanCode::Left), extendedKey(ScanCode::Right),
+                 extendedKey(ScanCode::F1), "\r"},
                 1},
         KeyCase{"TheBlankItemIsChosenLikeAnyOther", {kDown, kDown, "\r"}, 3},
         KeyCase{"EscCancels", {"\x1b"}, 100},
@@ -117,13 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PopupMenu, DrawsFrameShadowAndHighlight) {
   Menu menu({"\r"});
   const Display& d = menu.t.pc.display;
+  // clang-format off
   const Picture expected = {
-      "╔══════════════════════════════╗  ", "║          Main menu           ║▒▒",
-      "╟──────────────────────────────╢▒▒", "║ one                          ║▒▒",
-      "║ two                          ║▒▒", "║                              ║▒▒",
-      "║ four                         ║▒▒", "║ five                         ║▒▒",
-      "╚══════════════════════════════╝▒▒", "  ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+      "╔══════════════════════════════╗  ",
+      "║          Main menu           ║▒▒",
+      "╟──────────────────────────────╢▒▒",
+      "║ one                          ║▒▒",
+      "║ two                          ║▒▒",
+      "║                              ║▒▒",
+      "║ four                         ║▒▒",
+      "║ five                         ║▒▒",
+      "╚══════════════════════════════╝▒▒",
+      "  ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
   };
+  // clang-format on
   EXPECT_EQ(cutOut(d, 8, 17, 22, 55), expected);
   EXPECT_EQ(attributeAt(d, 8, 22), attr(7, 1));
   for (int column = 23; column <= 52; ++column) {
@@ -153,11 +164,11 @@ TEST(PopupMenu, FitsItemsAndTitleToTheWidth) {
   items[3] = "abcdefghi";      // one short: a leading blank only
   items[4] = "";               // empty: all blanks
   items[5] = "untouched";      // beyond itemCount
-  int16_t width = 10;
+  MenuBox box{2, 2, 10, 4};
   int16_t choice = 0;
   std::string title = "Long title";  // 12 with its blanks: raises the width
-  popupMenu(t.pc, items, choice, 2, 2, width, 4, 4, 1, 7, 14, 15, title, 1);
-  EXPECT_EQ(width, 12);
+  popupMenu(t.pc, items, choice, box, 4, kMenuColours, title, 1);
+  EXPECT_EQ(box.width, 12);
   EXPECT_EQ(title, " Long title ");
   EXPECT_EQ(items[1], "abcdefghijkl");
   EXPECT_EQ(items[2], " abcdefghij ");
@@ -165,13 +176,13 @@ TEST(PopupMenu, FitsItemsAndTitleToTheWidth) {
   EXPECT_EQ(items[4], std::string(12, ' '));
   EXPECT_EQ(items[5], "untouched");
 
-  width = 10;
+  box = {2, 2, 10, 2};
   title = "T";
   items[1] = "abcdefghijklm";
   items[2] = "abcdefghij";
   script.add("\r");
-  popupMenu(t.pc, items, choice, 2, 2, width, 2, 2, 1, 7, 14, 15, title, 1);
-  EXPECT_EQ(width, 10);
+  popupMenu(t.pc, items, choice, box, 2, kMenuColours, title, 1);
+  EXPECT_EQ(box.width, 10);
   EXPECT_EQ(items[1], "abcdefghij");
   EXPECT_EQ(items[2], "abcdefghij");
 }
@@ -185,17 +196,21 @@ TEST(PopupMenu, AMenuDownToRow24NeverScrolls) {
   d.setTextWindow(1, 25);
   d.locate(1, 1);
   d.printText("top row", false);
-  ScriptedKeySource script{extendedKey(80), "\r"};
+  ScriptedKeySource script{extendedKey(ScanCode::Down), "\r"};
   t.pc.keyboard.addSource(script);
   std::array<std::string, 11> items{"", "a", "b", "c", "d", "e"};
-  int16_t width = 20;
+  MenuBox box{5, 16, 20, 5};
   int16_t choice = 0;
   std::string title = "menu";
-  popupMenu(t.pc, items, choice, 5, 16, width, 5, 5, 1, 7, 14, 15, title, 1);
+  popupMenu(t.pc, items, choice, box, 5, kMenuColours, title, 1);
   EXPECT_EQ(cutOut(d, 1, 1, 1, 7), Picture{"top row"});
   EXPECT_EQ(cutOut(d, 16, 16, 5, 6), Picture{"╔═"});
-  EXPECT_EQ(cutOut(d, 24, 25, 5, 28),
-            (Picture{"╚════════════════════╝▒▒", "  ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒"}));
+  // clang-format off
+  EXPECT_EQ(cutOut(d, 24, 25, 5, 28), (Picture{
+      "╚════════════════════╝▒▒",
+      "  ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒",
+  }));
+  // clang-format on
   EXPECT_EQ(choice, 2);
 }
 
@@ -206,13 +221,20 @@ TEST(PopupMenu, TheBottomShadowFollowsTheAnimationHeight) {
   ScriptedKeySource script{"\r"};
   t.pc.keyboard.addSource(script);
   std::array<std::string, 11> items{"", "a", "b", "c"};
-  int16_t width = 10;
+  MenuBox box{3, 2, 10, 6};
   int16_t choice = 0;
   std::string title = "menu";
-  popupMenu(t.pc, items, choice, 3, 2, width, 6, 3, 1, 7, 14, 15, title, 1);
+  popupMenu(t.pc, items, choice, box, 3, kMenuColours, title, 1);
   // rows 6 puts the bottom shadow on row 2 + 6 + 4 = 12, below a gap.
-  EXPECT_EQ(cutOut(d, 8, 12, 3, 16), (Picture{"╚══════════╝▒▒", "              ", "              ",
-                                              "              ", "  ▒▒▒▒▒▒▒▒▒▒▒▒"}));
+  // clang-format off
+  EXPECT_EQ(cutOut(d, 8, 12, 3, 16), (Picture{
+      "╚══════════╝▒▒",
+      "              ",
+      "              ",
+      "              ",
+      "  ▒▒▒▒▒▒▒▒▒▒▒▒",
+  }));
+  // clang-format on
 }
 
 // Remembers every distinct screen a person would have seen.
@@ -314,8 +336,14 @@ TEST(DrawBox, SingleDoubleAndNothing) {
   drawBox(t.pc, 2, 2, 3, 1, BoxStyle::Single);
   drawBox(t.pc, 8, 2, 2, 2, BoxStyle::Double);
   drawBox(t.pc, 14, 2, 2, 2, static_cast<BoxStyle>(2));
-  EXPECT_EQ(cutOut(d, 2, 5, 2, 17), (Picture{"┌───┐ ╔══╗      ", "│   │ ║  ║      ",
-                                             "└───┘ ║  ║      ", "      ╚══╝      "}));
+  // clang-format off
+  EXPECT_EQ(cutOut(d, 2, 5, 2, 17), (Picture{
+      "┌───┐ ╔══╗      ",
+      "│   │ ║  ║      ",
+      "└───┘ ║  ║      ",
+      "      ╚══╝      ",
+  }));
+  // clang-format on
   EXPECT_EQ(attributeAt(d, 3, 3), attr(14, 2));
   EXPECT_EQ(attributeAt(d, 3, 15), attr(7, 0));
 }

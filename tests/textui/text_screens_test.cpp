@@ -8,8 +8,8 @@
 namespace galo {
 namespace {
 
-using testing::screenRow;
-using testing::TestMachine;
+using testkit::screenRow;
+using testkit::TestMachine;
 
 constexpr uint8_t attr(int fg, int bg) {
   return static_cast<uint8_t>((bg & 7) << 4 | (fg & 15));
@@ -51,10 +51,17 @@ TEST(DrawWindow, FrameTitleAndShadowTwoRightOneDown) {
   d.setColor(3, 6);
   d.clearScreen();
   drawWindow(t.pc, 3, 2, 10, 4, 7, 1, "Ti", 14);
+  // clang-format off
   const std::vector<std::string> expected = {
-      "              ", "  ╔═Ti═════╗  ", "  ║        ║░░", "  ║        ║░░",
-      "  ╚════════╝░░", "    ░░░░░░░░░░", "              ",
+      "              ",
+      "  ╔═Ti═════╗  ",
+      "  ║        ║░░",
+      "  ║        ║░░",
+      "  ╚════════╝░░",
+      "    ░░░░░░░░░░",
+      "              ",
   };
+  // clang-format on
   for (int row = 1; row <= 7; ++row) {
     EXPECT_EQ(screenRow(d, row).substr(0, expected[static_cast<std::size_t>(row - 1)].size()),
               expected[static_cast<std::size_t>(row - 1)])

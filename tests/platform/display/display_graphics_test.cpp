@@ -13,8 +13,8 @@
 namespace galo {
 namespace {
 
-using testing::pixelsOfColour;
-using testing::Point;
+using testkit::pixelsOfColour;
+using testkit::Point;
 
 constexpr ScreenMode kBothModes[] = {ScreenMode::Gfx320x200x256, ScreenMode::Gfx640x480x16};
 
@@ -43,7 +43,7 @@ TEST(DisplayGraphics, ModesHaveTheirSizesAndStartBlackWithWhiteForeground) {
   EXPECT_EQ(d.cursorColumn(), 1);
   EXPECT_EQ(d.windowTop(), 1);
   EXPECT_EQ(d.windowBottom(), 30);
-  EXPECT_EQ(testing::nonBlackPixels(d).size(), 0u);
+  EXPECT_EQ(testkit::nonBlackPixels(d).size(), 0u);
 }
 
 TEST(DisplayGraphics, FilledBoxColoursExactlyItsRectangleWhicheverCornersComeFirst) {
@@ -52,7 +52,7 @@ TEST(DisplayGraphics, FilledBoxColoursExactlyItsRectangleWhicheverCornersComeFir
     d.setScreenMode(mode);
     d.drawLine(40, 30, 12, 7, 5, kSolidPattern, LineKind::FilledBox);
     EXPECT_EQ(pixelsOfColour(d, 5), rectangle(12, 7, 40, 30));
-    EXPECT_EQ(testing::nonBlackPixels(d).size(), rectangle(12, 7, 40, 30).size());
+    EXPECT_EQ(testkit::nonBlackPixels(d).size(), rectangle(12, 7, 40, 30).size());
   }
 }
 
@@ -63,7 +63,7 @@ TEST(DisplayGraphics, BoxOutlineColoursOnlyItsEdge) {
   std::set<Point> edge;
   for (Point p : rectangle(10, 20, 30, 25))
     if (p.first == 10 || p.first == 30 || p.second == 20 || p.second == 25) edge.insert(p);
-  EXPECT_EQ(testing::nonBlackPixels(d), edge);
+  EXPECT_EQ(testkit::nonBlackPixels(d), edge);
 }
 
 TEST(DisplayGraphics, PatternIsReadFromTheFirstEndPointMostSignificantBitFirst) {
@@ -176,7 +176,7 @@ TEST(DisplayGraphics, FiguresFarOffTheScreenDrawNothing) {
   d.setPixel(320, 0, 9);
   d.setPixel(-1, 5, 9);
   d.floodFill(0, 200, 9);
-  EXPECT_EQ(testing::nonBlackPixels(d).size(), 0u);
+  EXPECT_EQ(testkit::nonBlackPixels(d).size(), 0u);
 }
 
 TEST(DisplayGraphics, CircleReachesItsRadiusWithTheModesAspect) {

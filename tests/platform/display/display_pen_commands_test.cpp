@@ -12,7 +12,7 @@
 namespace galo {
 namespace {
 
-using testing::Point;
+using testkit::Point;
 
 TEST(DisplayPenCommands, TableOfCommandsAndThePixelsTheySet) {
   struct Case {
@@ -50,8 +50,8 @@ TEST(DisplayPenCommands, TableOfCommandsAndThePixelsTheySet) {
     d.setScreenMode(ScreenMode::Gfx640x480x16);
     d.drawCommands("BM10,10 C5");
     d.drawCommands(c.commands);
-    EXPECT_EQ(testing::pixelsOfColour(d, 5), c.pixels) << '"' << c.commands << '"';
-    EXPECT_EQ(testing::nonBlackPixels(d).size(), c.pixels.size()) << '"' << c.commands << '"';
+    EXPECT_EQ(testkit::pixelsOfColour(d, 5), c.pixels) << '"' << c.commands << '"';
+    EXPECT_EQ(testkit::nonBlackPixels(d).size(), c.pixels.size()) << '"' << c.commands << '"';
   }
 }
 
@@ -109,7 +109,7 @@ TEST(DisplayPenCommands, StrokeFontGlyphsAsPictures) {
     d.drawCommands("BM 0, 6 C15");
     d.drawCommands(c.glyph);
     // The picture's column 0 is the cell origin's column.
-    std::vector<std::string> seen = testing::picture(d, 0, 0, 8, 8);
+    std::vector<std::string> seen = testkit::picture(d, 0, 0, 8, 8);
     EXPECT_EQ(seen, c.picture) << c.glyph;
   }
 }

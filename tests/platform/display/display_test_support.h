@@ -7,7 +7,7 @@
 
 #include "platform/display.h"
 
-namespace galo::testing {
+namespace galo::testkit {
 
 using Point = std::pair<int, int>;
 
@@ -39,4 +39,4 @@ inline std::vector<std::string> picture(const Display& d, int left, int top, int
   return rows;
 }
 
-}  // namespace galo::testing
+}  // namespace galo::testkit

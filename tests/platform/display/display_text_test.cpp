@@ -8,7 +8,7 @@
 namespace galo {
 namespace {
 
-using testing::screenRow;
+using testkit::screenRow;
 
 std::string rowText(const Display& d, int row) {
   std::string text = screenRow(d, row);

@@ -1,0 +1,213 @@
+// What showing the screen costs a timed test: the same test run in turns
+// with no presenter, with the SDL window and with the terminal presenter,
+// each turn the real timing loop on the real clock for half a second. The
+// order of the three turns changes from one round to the next, so that a
+// change of load on the machine falls on each alike.
+//
+// The window needs a display (bench/presenter_share starts Xvfb), the
+// terminal a terminal that really reads what is written: the name of one
+// in GALO_BENCH_TERMINAL (bench/presenter_share opens a tmux pane and gives
+// its pseudo-terminal). Without them the benchmark is skipped.
+//
+// Reported as counters per presenter: the rate with it over the rate with
+// none in the same round, as min, median and max over the rounds. Rates are
+// elements per second of real time, as the loop really ran, not classic
+// scores, whose floored start second makes them vary by a whole second.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/bench_inputs.h"
+#include "engine/timed_tests.h"
+#include "host/system_clock.h"
+#include "host/terminal/terminal.h"
+#include "host/terminal/terminal_presenter.h"
+#include "host/window/window_presenter_sdl.h"
+#include "platform/machine.h"
+#include "platform/numbers.h"
+#include "support/recording_printer.h"
+
+namespace galo::bench {
+namespace {
+
+class NoReportFiles final : public ReportFiles {
+ public:
+  void open(std::string_view) override {}
+  void print(std::string_view, bool) override {}
+  void close() override {}
+};
+
+// A terminal that a person's terminal emulator (tmux here) reads.
+class NamedTerminalPort final : public TerminalPort {
+ public:
+  explicit NamedTerminalPort(int fd) : fd_(fd) {}
+  void write(std::string_view bytes) override { writeAllBytes(fd_, bytes); }
+  TerminalSize size() override { return {80, 25}; }
+  bool redrawRequested() const override { return false; }
+  void clearRedrawRequest() override {}
+  void setLeavingBytes(std::string_view) override {}
+
+ private:
+  int fd_;
+};
+
+constexpr double kTurnSeconds = 0.5;
+
+WindowPresenter& sharedWindow() {
+  static WindowPresenter window;
+  return window;
+}
+
+TerminalPresenter* sharedTerminal() {
+  static NamedTerminalPort* port = [] {
+    const char* name = std::getenv("GALO_BENCH_TERMINAL");
+    const int fd = name != nullptr ? ::open(name, O_WRONLY | O_NOCTTY) : -1;
+    return fd >= 0 ? new NamedTerminalPort(fd) : nullptr;
+  }();
+  static TerminalPresenter* presenter =
+      port != nullptr ? new TerminalPresenter(*port, ColourDepth::Ansi256) : nullptr;
+  return presenter;
+}
+
+enum class Test { Points, Lines, Fill, Scroll };
+
+const char* nameOf(Test test) {
+  switch (test) {
+    case Test::Points:
+      return "points";
+    case Test::Lines:
+      return "lines";
+    case Test::Fill:
+      return "fill";
+    case Test::Scroll:
+      return "scroll";
+  }
+  return "";
+}
+
+double quantile(std::vector<double> values, double q) {
+  std::sort(values.begin(), values.end());
+  const double at = q * static_cast<double>(values.size() - 1);
+  const auto low = static_cast<std::size_t>(std::floor(at));
+  const auto high = static_cast<std::size_t>(std::ceil(at));
+  return values[low] + (values[high] - values[low]) * (at - static_cast<double>(low));
+}
+
+// The elements of tests 6, 2, 5 and 9, as the battery makes them.
+void presenterShare(benchmark::State& state, const BenchMode& m, Test test) {
+  WindowPresenter& window = sharedWindow();
+  TerminalPresenter* terminal = sharedTerminal();
+  if (!WindowPresenter::displayNamed() || !window.available()) {
+    state.SkipWithError("no display to open a window on");
+    return;
+  }
+  if (terminal == nullptr) {
+    state.SkipWithError("no terminal named in GALO_BENCH_TERMINAL");
+    return;
+  }
+  SystemClock clock;
+  RecordingPrinter printer;
+  NoReportFiles files;
+  Machine pc(clock, printer, files);
+  pc.display.setScreenMode(m.colours == 256 ? ScreenMode::Gfx320x200x256
+                                            : ScreenMode::Gfx640x480x16);
+  pc.randomize(1994.0);
+  const auto w = static_cast<int16_t>(m.width);
+  const auto h = static_cast<int16_t>(m.height);
+  const auto k = static_cast<int16_t>(m.colours);
+  const auto columns = static_cast<std::size_t>(m.width / 8);
+  int16_t code = 32;
+  pc.display.locate(24, 1);
+  auto element = [&] {
+    switch (test) {
+      case Test::Points: {
+        const int16_t x = randomUpTo(pc, w), y = randomUpTo(pc, h);
+        pc.display.setPixel(x, y, randomUpTo(pc, k));
+        break;
+      }
+      case Test::Lines: {
+        const int16_t x1 = randomUpTo(pc, w), y1 = randomUpTo(pc, h);
+        const int16_t x2 = randomUpTo(pc, w), y2 = randomUpTo(pc, h);
+        pc.display.drawLine(x1, y1, x2, y2, randomUpTo(pc, k));
+        break;
+      }
+      case Test::Fill:
+        pc.display.floodFill(1, 1, randomUpTo(pc, k));
+        break;
+      case Test::Scroll: {
+        code = i16(code + 1);
+        if (code > 255) code = 33;
+        pc.display.setColor(i16(std::floor(static_cast<double>(pc.rnd()) * m.colours)));
+        pc.display.printText(std::string(columns, static_cast<char>(code)), true);
+        break;
+      }
+    }
+  };
+  auto rate = [&](Presenter* presenter) {
+    pc.setPresenter(presenter);
+    const auto begun = std::chrono::steady_clock::now();
+    const double start = static_cast<double>(pc.secondsSinceMidnight());
+    const double count = timeElements(pc, start, kTurnSeconds, element);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    pc.setPresenter(nullptr);
+    return count / seconds;
+  };
+  rate(&window);  // opens the window before anything is counted
+  rate(terminal);
+  std::vector<double> windowRatios;
+  std::vector<double> terminalRatios;
+  int round = 0;
+  for (auto _ : state) {
+    double none = 0;
+    double inWindow = 0;
+    double inTerminal = 0;
+    // The three orders of a rotation.
+    for (int turn = 0; turn < 3; ++turn) {
+      switch ((turn + round) % 3) {
+        case 0:
+          none = rate(nullptr);
+          break;
+        case 1:
+          inWindow = rate(&window);
+          break;
+        case 2:
+          inTerminal = rate(terminal);
+          break;
+      }
+    }
+    ++round;
+    windowRatios.push_back(inWindow / none);
+    terminalRatios.push_back(inTerminal / none);
+    window.pumpEvents();
+  }
+  state.counters["window_min"] = quantile(windowRatios, 0);
+  state.counters["window_median"] = quantile(windowRatios, 0.5);
+  state.counters["window_max"] = quantile(windowRatios, 1);
+  state.counters["terminal_min"] = quantile(terminalRatios, 0);
+  state.counters["terminal_median"] = quantile(terminalRatios, 0.5);
+  state.counters["terminal_max"] = quantile(terminalRatios, 1);
+}
+
+const bool registered = [] {
+  for (const BenchMode& m : kModes) {
+    for (Test test : {Test::Points, Test::Lines, Test::Fill, Test::Scroll}) {
+      const std::string name = std::string("presenter-share/") + m.name + "/" + nameOf(test);
+      benchmark::RegisterBenchmark(
+          name.c_str(), [m, test](benchmark::State& state) { presenterShare(state, m, test); })
+          ->Iterations(7)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
+
+}  // namespace
+}  // namespace galo::bench

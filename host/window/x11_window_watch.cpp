@@ -1,0 +1,74 @@
+#include "host/window/x11_window_watch.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <atomic>
+
+namespace galo {
+namespace {
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+
+ErrorHandler previousHandler = nullptr;
+// The window watched now and the one before it: destroying a lost window
+// when the program ends brings one more error about it.
+std::atomic<unsigned long> watchedWindow{0};
+std::atomic<unsigned long> earlierWindow{0};
+std::atomic<bool> windowLost{false};
+
+// Runs wherever Xlib reads an error from the server, inside SDL's calls.
+int onXError(Display* display, XErrorEvent* error) {
+  const bool aboutOurWindow =
+      error->resourceid != 0 &&
+      (error->resourceid == watchedWindow.load() || error->resourceid == earlierWindow.load());
+  if (aboutOurWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    if (error->resourceid == watchedWindow.load()) windowLost.store(true);
+    return 0;
+  }
+  return previousHandler != nullptr ? previousHandler(display, error) : 0;
+}
+
+void* loadedLibrary(const char* name) {
+  // Only a library SDL has already loaded: this never loads Xlib itself.
+  return dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+}
+
+}  // namespace
+
+void watchForLostX11Windows() {
+  static bool installed = false;
+  if (installed) return;
+  void* xlib = loadedLibrary("libX11.so.6");
+  if (xlib == nullptr) return;
+  using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+  auto setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
+  if (setErrorHandler == nullptr) return;
+  // Xlib stays loaded from here on (the handle is kept), so the handler
+  // outlives SDL's video being stopped and started again.
+  previousHandler = setErrorHandler(onXError);
+  installed = true;
+}
+
+void watchX11Window(SDL_Window* window) {
+  void* sdl = loadedLibrary("libSDL2-2.0.so.0");
+  if (sdl == nullptr) return;
+  using GetWindowWMInfo = SDL_bool (*)(SDL_Window*, SDL_SysWMinfo*);
+  auto getInfo = reinterpret_cast<GetWindowWMInfo>(dlsym(sdl, "SDL_GetWindowWMInfo"));
+  SDL_SysWMinfo info{};
+  SDL_VERSION(&info.version);
+  dlclose(sdl);
+  if (getInfo == nullptr || getInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  earlierWindow.store(watchedWindow.load());
+  watchedWindow.store(info.info.x11.window);
+  windowLost.store(false);
+}
+
+bool x11WindowLost() {
+  return windowLost.load();
+}
+
+}  // namespace galo

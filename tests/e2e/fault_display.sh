@@ -1,0 +1,136 @@
+#!/bin/bash
+# Displays that cannot give the window what it needs end nothing: an X
+# server that takes the connection and never answers (a stand-in listening
+# on a free display's socket), and an Xvfb screen of 256 colours, which no
+# window surface of ours can draw on. Each time the program says so in one
+# line, shows the screen where it would go without a display, and the run
+# keeps its results.
+# Usage: fault_display.sh <galo_en> <galo_es>
+set -u
+galo_en=$(realpath "$1")
+
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+
+work=$(mktemp -d)
+socket="galo_display_fault_$$"
+xvfb_pid=
+silent_pid=
+silent_socket=
+source "$(dirname "$0")/lib/fault_common.bash"
+cleanup() {
+  command -v tmux >/dev/null && tm kill-server 2>/dev/null
+  [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$silent_socket" ] && rm -f "$silent_socket"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits for a program to end within a time; checks its status.
+expect_end() {
+  local name=$1 pid=$2 seconds=$3 expected=$4 status
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "$name: still running after $seconds s"; }
+  wait "$pid"
+  status=$?
+  [ "$status" = "$expected" ] || fail "$name: status $status, expected $expected; stderr: $(cat "$work/$name.err")"
+}
+
+# Exactly one warning line on stderr, and it names the trouble.
+expect_one_warning() {
+  local name=$1 pattern=$2
+  [ "$(grep -c '^galo: no window' "$work/$name.err")" = 1 ] ||
+    fail "$name: expected one warning line; stderr: $(cat "$work/$name.err")"
+  grep -q -- "$pattern" "$work/$name.err" || fail "$name: the warning does not say '$pattern': $(cat "$work/$name.err")"
+}
+
+# ---- An X server that takes the connection and never answers, on the
+# first display number that nothing uses (neither the socket file nor the
+# abstract socket Xlib tries first).
+mkdir -p /tmp/.X11-unix 2>/dev/null
+cat >"$work/silent.py" <<'PY'
+import os, socket, sys, time
+for number in range(150, 250):
+    path = f"/tmp/.X11-unix/X{number}"
+    if os.path.exists(path):
+        continue
+    probe = socket.socket(socket.AF_UNIX)
+    try:
+        probe.connect("\0" + path)
+        probe.close()
+        continue  # a server listens on the abstract socket
+    except OSError:
+        probe.close()
+    server = socket.socket(socket.AF_UNIX)
+    try:
+        server.bind(path)
+    except OSError:
+        continue
+    server.listen(8)
+    print(number, flush=True)
+    held = []
+    while True:  # take every connection, read nothing, answer nothing
+        held.append(server.accept()[0])
+sys.exit("no free display number")
+PY
+python3 "$work/silent.py" >"$work/silent.number" 2>"$work/silent.err" &
+silent_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/silent.number" ] && break
+  sleep 0.1
+done
+[ -s "$work/silent.number" ] || { echo "SKIP: no stand-in X server: $(cat "$work/silent.err")"; exit 77; }
+silent=$(cat "$work/silent.number")
+silent_socket=/tmp/.X11-unix/X$silent
+
+# Without a terminal the menu would go to the window: the program must not
+# hang on the connection, and Esc leaves as usual.
+printf '\e' | (cd "$work" && exec env DISPLAY=":$silent" "$galo_en" >"$work/silent_menu.out" 2>"$work/silent_menu.err") &
+expect_end silent_menu $! 15 0
+expect_one_warning silent_menu "the display :$silent does not answer"
+grep -q "See you next test" "$work/silent_menu.out" || fail "silent_menu: no goodbye text on stdout"
+echo "PASS: a display that never answers is given up within seconds, with one warning"
+
+# In a terminal, the graphics go to the terminal instead; the warning
+# follows the restored terminal.
+if command -v tmux >/dev/null; then
+  write_runner
+  tm new-session -d -s silent_terminal -x 80 -y 25 \
+    "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=:$silent LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh silent_terminal $galo_en /S:1 2>$work/silent_terminal.err; sleep 600"
+  wait_pane silent_terminal "Main menu" "the main menu"
+  tm send-keys -t silent_terminal Down Enter
+  # The CPU test runs in the graphics mode, then its chart: both in the
+  # terminal, after the display's few seconds.
+  wait_idle silent_terminal 60
+  tm send-keys -t silent_terminal Escape
+  wait_pane silent_terminal "Main menu" "the main menu again"
+  tm send-keys -t silent_terminal Escape
+  check_restored silent_terminal 0 15
+  expect_one_warning silent_terminal "shown in the terminal instead"
+  echo "PASS: in a terminal, a display that never answers leaves the graphics to the terminal"
+else
+  echo "SKIP: tmux is not installed; the silent display was not tried in a terminal"
+fi
+
+# ---- An Xvfb screen of 256 colours: the window cannot be drawn. A whole
+# scripted run goes on without it and writes its report.
+if command -v Xvfb >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1024x768x8 -nolisten tcp 3>"$work/display" 2>"$work/xvfb8.err" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb8.err")"
+  printf '\r' | (cd "$work" && exec env DISPLAY=":$(cat "$work/display")" "$galo_en" /S:1 /F:R >"$work/eight_bits.out" 2>"$work/eight_bits.err") &
+  expect_end eight_bits $! 240 0
+  expect_one_warning eight_bits "cannot draw in the window"
+  [ -s "$work/R.TXT" ] || fail "eight_bits: no report written"
+  grep -q "CPU" "$work/R.TXT" || fail "eight_bits: the report lacks the CPU result"
+  echo "PASS: a screen of 256 colours: one warning, the run goes on and writes its report"
+else
+  echo "SKIP: Xvfb is not installed; the 256-colour screen was not tried"
+fi
