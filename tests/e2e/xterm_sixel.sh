@@ -57,7 +57,7 @@ xterm -ti vt340 -geometry 120x40+0+0 -fn fixed -b 0 -bw 0 \
   -xrm 'XTerm*allowWindowOps: true' -xrm 'XTerm*background: black' \
   -xrm 'XTerm*foreground: gray90' \
   -e sh -c "cd '$work' && env -u COLORTERM -u DISPLAY -u GALO_PICTURE TERM=xterm \
-    '$galo_en' /S:1 /F:RESULT; touch ended; sleep 600" &
+    '$galo_en' /S:1 /F:RESULT; printf 'prompt\$ '; touch ended; sleep 600" &
 xterm_pid=$!
 
 find_window() {
@@ -106,6 +106,7 @@ check identical "$work/shot.png" "$work/menu.png" ||
 press Escape
 wait_until 30 "the program's end" program_ended
 wait_until 20 "the goodbye screen to settle" settled
+# The goodbye text's two lines, then the prompt: below them, nothing.
 check clean "$work/shot.png" 3 || fail "the chart's pixels are left around the shell prompt"
 
 echo "PASS: xterm shows the chart in sixel pixel for pixel, and leaves nothing behind"
