@@ -51,12 +51,19 @@ std::string tryWriteReport(Session& session, ReportKind kind) {
   return {};
 }
 
+void showFailureOnChart(Session& session, ChartMessage& message, const std::string& failure) {
+  message.show(session.pc.display, failure);
+  session.pc.showFailureNote(failure);
+  session.pc.noteFailure(failure, session.pc.screenIsShown());
+}
+
 void writeReportOnChart(Session& session, ReportKind kind, ChartMessage& message) {
   const std::string failure = tryWriteReport(session, kind);
   if (failure.empty()) {
+    if (message.shown()) session.pc.showFailureNote({});
     message.clear(session.pc.display);
   } else {
-    message.show(session.pc.display, failure);
+    showFailureOnChart(session, message, failure);
   }
 }
 

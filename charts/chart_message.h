@@ -41,4 +41,8 @@ std::string tryWriteReport(Session& session, ReportKind kind);
 // message, a later success takes it away again.
 void writeReportOnChart(Session& session, ReportKind kind, ChartMessage& message);
 
+// Shows a failure on the chart, and tells the machine of it, so that a
+// failure nobody could see still reaches the user as the program ends.
+void showFailureOnChart(Session& session, ChartMessage& message, const std::string& failure);
+
 }  // namespace galo

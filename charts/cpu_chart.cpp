@@ -136,7 +136,10 @@ void showCpuChart(Session& session) {
   ChartMessage message;
   for (;;) {
     const uint8_t code = readChartKey(session.pc);
-    if (code == 27) return;
+    if (code == 27) {
+      if (message.shown()) session.pc.showFailureNote({});
+      return;
+    }
     if (code == 'P') {
       writeReportOnChart(
           session, state.reportName.empty() ? ReportKind::CpuToPrinter : ReportKind::CpuToFile,

@@ -137,7 +137,7 @@ void showTestChart(Session& session) {
   const bool labelsDrawn = true;
   // A report file that failed as the chart opened is told on the chart.
   ChartMessage message;
-  if (!failure.empty()) message.show(display, failure);
+  if (!failure.empty()) showFailureOnChart(session, message, failure);
 
   for (;;) {
     const uint8_t code = readChartKey(session.pc);
@@ -185,6 +185,7 @@ void showTestChart(Session& session) {
             message);
         break;
       case 27:
+        if (message.shown()) session.pc.showFailureNote({});
         return;
       default:
         break;

@@ -1,13 +1,21 @@
 #include "host/disk_report_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "host/signals.h"
 #include "platform/platform_failure.h"
 
 namespace galo {
@@ -25,10 +33,86 @@ mode_t newFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The temporary file of the report being written, for a signal or an exit
+// that ends the program before the report is complete. Only one report is
+// written at a time. The path is copied in before `temporarySet` is raised
+// and the flag is lowered before the path changes, so a handler never sees
+// half a path.
+std::array<char, PATH_MAX> temporaryPath{};
+volatile sig_atomic_t temporarySet = 0;
+
+void removeTemporaryFile() {
+  if (temporarySet != 0) {
+    ::unlink(temporaryPath.data());
+    temporarySet = 0;
+  }
+}
+
+void noteTemporaryFile(const std::string& path) {
+  temporarySet = 0;
+  if (path.empty() || path.size() >= temporaryPath.size()) return;
+  std::memcpy(temporaryPath.data(), path.c_str(), path.size() + 1);
+  temporarySet = 1;
+}
+
+// A leftover no one can be writing is at least this old, or has content:
+// a report is written in one piece at the end, under a lock taken right
+// after the file is created.
+constexpr time_t kLeftoverAgeSeconds = 2;
+
+bool isTemporaryNameOf(const std::string& entry, const std::string& prefix) {
+  // mkostemp's six letters and digits after the prefix.
+  if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
+    const char c = entry[i];
+    const bool letterOrDigit =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files of this report that a run killed outright
+// (kill -9, a power cut) left behind. One that another run is writing now
+// is locked and stays.
+void removeLeftovers(const std::string& folder, const std::string& base) {
+  const std::string prefix = "." + base + ".";
+  DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (directory == nullptr) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (!isTemporaryNameOf(name, prefix)) continue;
+    const std::string path = folder + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat found {};
+    const bool leftover = ::fstat(fd, &found) == 0 && S_ISREG(found.st_mode) &&
+                          (found.st_size > 0 || now - found.st_mtime >= kLeftoverAgeSeconds) &&
+                          ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (leftover) ::unlink(path.c_str());
+    ::close(fd);
+  }
+  ::closedir(directory);
+}
+
 }  // namespace
+
+DiskReportFiles::DiskReportFiles(std::string folder, std::string kind)
+    : folder_(std::move(folder)), kind_(std::move(kind)) {
+  addLeavingHook(removeTemporaryFile);
+  static bool exitHookAdded = false;
+  if (!exitHookAdded) {
+    std::atexit(removeTemporaryFile);
+    exitHookAdded = true;
+  }
+}
 
 DiskReportFiles::~DiskReportFiles() {
   abandon();
+  removeLeavingHook(removeTemporaryFile);
 }
 
 void DiskReportFiles::open(std::string_view name) {
@@ -47,6 +131,15 @@ void DiskReportFiles::open(std::string_view name) {
   const std::size_t slash = finalPath_.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : finalPath_.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? finalPath_ : finalPath_.substr(slash + 1);
+  removeLeftovers(folder, base);
+
+  // A report that replaces another keeps the permissions the user gave the
+  // old one; a new one gets what the umask allows.
+  struct stat previous {};
+  mode_ = ::stat(finalPath_.c_str(), &previous) == 0 && S_ISREG(previous.st_mode)
+              ? static_cast<mode_t>(previous.st_mode & 0777)
+              : newFileMode();
+
   std::string pattern = folder + "." + base + ".XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
@@ -54,6 +147,10 @@ void DiskReportFiles::open(std::string_view name) {
   if (fd < 0) fail("cannot create the", errno);
   fd_ = fd;
   temporaryPath_ = buffer.data();
+  noteTemporaryFile(temporaryPath_);
+  // Marks the file as being written, so that another run's clean-up of
+  // leftovers leaves it alone.
+  ::flock(fd_, LOCK_EX | LOCK_NB);
   buffer_.clear();
 }
 
@@ -67,6 +164,8 @@ void DiskReportFiles::close() {
   if (fd_ < 0) return;
   std::size_t written = 0;
   while (written < buffer_.size()) {
+    // Past a file-size limit (ulimit -f) this fails with EFBIG: SIGXFSZ is
+    // ignored, so it is a failure like a full disk.
     const ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -74,7 +173,9 @@ void DiskReportFiles::close() {
     }
     written += static_cast<std::size_t>(n);
   }
-  if (::fchmod(fd_, newFileMode()) != 0) fail("cannot write the", errno);
+  // Some file systems have no permissions to set (a FAT stick, a network
+  // share) and refuse; the report is still worth having.
+  ::fchmod(fd_, mode_);
   if (::fsync(fd_) != 0) fail("cannot write the", errno);
   const int fd = fd_;
   fd_ = -1;
@@ -82,6 +183,7 @@ void DiskReportFiles::close() {
   if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
     fail("cannot replace the", errno);
   }
+  noteTemporaryFile({});
   temporaryPath_.clear();
   buffer_.clear();
 
@@ -102,6 +204,7 @@ void DiskReportFiles::abandon() {
     fd_ = -1;
   }
   if (!temporaryPath_.empty()) {
+    noteTemporaryFile({});
     ::unlink(temporaryPath_.c_str());
     temporaryPath_.clear();
   }

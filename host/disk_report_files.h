@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -7,13 +9,17 @@
 namespace galo {
 
 // Report files on disk, in a folder (the current one by default). A report
-// is written next to its final name and renamed over it when complete.
+// is written next to its final name and renamed over it when complete; the
+// temporary file goes away however the program ends (a failure, a signal,
+// an exit), and one left by a run that was killed outright is removed by
+// the next report of that name. A replaced report keeps its permissions.
 class DiskReportFiles final : public ReportFiles {
  public:
   // kind names the file in failure messages ("cannot create the report
   // file NAME: ...").
-  explicit DiskReportFiles(std::string folder = ".", std::string kind = "report file")
-      : folder_(std::move(folder)), kind_(std::move(kind)) {}
+  explicit DiskReportFiles(std::string folder = ".", std::string kind = "report file");
+  DiskReportFiles(const DiskReportFiles&) = delete;
+  DiskReportFiles& operator=(const DiskReportFiles&) = delete;
   ~DiskReportFiles() override;
   void open(std::string_view name) override;
   void print(std::string_view text, bool lineBreak) override;
@@ -31,6 +37,7 @@ class DiskReportFiles final : public ReportFiles {
   std::string finalPath_;
   std::string temporaryPath_;
   int fd_ = -1;
+  mode_t mode_ = 0644;
   std::string buffer_;
 };
 

@@ -16,6 +16,7 @@
 #include "host/host_system_probe.h"
 #include "host/lp_printer.h"
 #include "host/picture.h"
+#include "host/standard_streams.h"
 #include "host/system_clock.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/stdin_key_source.h"
@@ -45,6 +46,7 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
 
 int runHosted(int argc, char** argv, const HostSettings& settings,
               const std::function<void(Machine&)>& program) {
+  holdClosedStandardStreams();
   // First of all, so that the terminal is given back however the program
   // ends from here on.
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
@@ -96,7 +98,10 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
     try {
       window.showNote("saved " + fileNameOf(saveNextPicture(pc.display, ".")));
     } catch (const PlatformFailure& failure) {
+      // Only the window shows the note; anywhere else the failure is told
+      // as the program ends.
       window.showNote(failure.what());
+      pc.noteFailure(failure.what(), presenter.choose(pc.display) == ShownIn::Window);
     }
     return true;
   });
@@ -136,6 +141,12 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   console.flush();
   // After the terminal is back, so the message comes below the screen.
   if (!failureMessage.empty()) std::fprintf(stderr, "galo: %s\n", failureMessage.c_str());
+  // A report, picture or print job that failed where nobody saw it: the
+  // results were not kept as asked, which a script must be able to tell.
+  for (const std::string& unseen : pc.unseenFailures()) {
+    std::fprintf(stderr, "galo: %s\n", unseen.c_str());
+    if (status == 0) status = 1;
+  }
   if (!exitNote.empty()) std::fprintf(stderr, "galo: %s\n", exitNote.c_str());
   if (!presenter.warningForExit().empty()) {
     std::fprintf(stderr, "galo: %s\n", presenter.warningForExit().c_str());

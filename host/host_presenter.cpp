@@ -97,6 +97,14 @@ bool HostPresenter::needsRefresh() const {
   return lastShownIn_ == ShownIn::Terminal && terminal_->needsRefresh();
 }
 
+bool HostPresenter::showsScreen(const Display& display) {
+  return choose(display) != ShownIn::Nowhere;
+}
+
+void HostPresenter::showFailureNote(std::string_view note) {
+  if (terminal_ != nullptr) terminal_->setNote(note);
+}
+
 int64_t HostPresenter::busyRefreshIntervalNanoseconds() const {
   if (lastShownIn_ == ShownIn::Terminal) return terminal_->busyRefreshIntervalNanoseconds();
   return Presenter::busyRefreshIntervalNanoseconds();

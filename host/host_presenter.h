@@ -31,6 +31,10 @@ class HostPresenter final : public Presenter {
   void finish(const Display& display) override;
   bool needsRefresh() const override;
   void poll() override;
+  bool showsScreen(const Display& display) override;
+  // The terminal's picture may not show a failure's text legibly; the
+  // window shows the screen itself at full size.
+  void showFailureNote(std::string_view note) override;
   // The pace that whatever shows the screen now asks for.
   int64_t busyRefreshIntervalNanoseconds() const override;
 

@@ -8,7 +8,8 @@
 namespace galo {
 
 // The system's default print destination through CUPS' lp, started without
-// a shell; the report's text goes to its stdin as UTF-8.
+// a shell; the report's text goes to its stdin as UTF-8, typed as plain
+// text and titled with the report's first line.
 class LpPrinter final : public Printer {
  public:
   // lp normally hands a job to the print system in a moment; one that has
@@ -30,5 +31,9 @@ class LpPrinter final : public Printer {
   std::string pending_;
   std::function<bool()> giveUp_;
 };
+
+// The job's title: the first line of the report that holds text, without
+// its control codes ("GALO v1.3.0 - Result report"); "GALO" for none.
+std::string printJobTitle(std::string_view text);
 
 }  // namespace galo

@@ -1,8 +1,13 @@
-#include <cstdio>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 
+#include "host/terminal/terminal.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/platform_failure.h"
 #include "platform/presenter.h"
 
 namespace galo {
@@ -25,8 +30,12 @@ void NullPresenter::finish(const Display& display) {
     out += cp437ToUtf8(rows[static_cast<std::size_t>(row)]);
     out.push_back('\n');
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  // The screen's text is what a scripted run is for: an output that
+  // refuses it (a full disk, a reader that has gone, a closed stream) is a
+  // failure the program reports, not something to drop quietly.
+  if (!writeAllBytes(STDOUT_FILENO, out)) {
+    throw PlatformFailure(std::string("cannot write to standard output: ") + std::strerror(errno));
+  }
 }
 
 }  // namespace galo

@@ -1,28 +1,8 @@
 #include "platform/machine.h"
 
-#include <time.h>
-
-#include <algorithm>
-
 #include "platform/platform_failure.h"
 
 namespace galo {
-
-namespace {
-// A presenter refreshes at most 60 times a second, so that showing the screen
-// stays a small, constant share of every timed test.
-constexpr int64_t kRefreshIntervalNanoseconds = 1'000'000'000 / 60;
-// The interval is at least this many times what the last refresh cost, but
-// the screen is shown four times a second however slow the presenter.
-constexpr int64_t kRefreshCostShare = 20;
-constexpr int64_t kLongestRefreshInterval = 250'000'000;
-
-int64_t realNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1'000'000'000 + now.tv_nsec;
-}
-}  // namespace
 
 Machine::Machine(Clock& clock, Printer& printer, ReportFiles& reportFiles)
     : keyboard(clock), clock_(clock), printer_(printer), reportFiles_(reportFiles) {}
@@ -60,6 +40,8 @@ std::string Machine::commandTail() const {
 
 std::string Machine::pollKey() {
   std::string key = keyboard.pollKey();
+  // Someone went on after the failure on the screen.
+  if (!key.empty()) failuresNotYetRead_.clear();
   refreshIfDue(clock_.read().steadyNanoseconds, false);
   return key;
 }
@@ -75,41 +57,49 @@ float Machine::secondsSinceMidnight() {
 void Machine::refreshIfDue(int64_t steadyNanoseconds, bool busy) {
   if (presenter_ == nullptr) return;
   const bool modeChanged = display.mode() != lastMode_;
-  const int64_t sinceLast = steadyNanoseconds - lastCheckNanoseconds_;
-  if (!modeChanged && sinceLast >= 0 && sinceLast < kRefreshIntervalNanoseconds) return;
-  lastCheckNanoseconds_ = steadyNanoseconds;
+  if (!pacing_.lookDue(steadyNanoseconds, modeChanged)) return;
   const bool changed =
       modeChanged || display.changeCount() != lastChangeCount_ || presenter_->needsRefresh();
-  const int64_t sinceShown = steadyNanoseconds - lastRefreshNanoseconds_;
-  const int64_t interval =
-      busy ? std::max(refreshIntervalNanoseconds_, presenter_->busyRefreshIntervalNanoseconds())
-           : refreshIntervalNanoseconds_;
-  const bool spacedOut = sinceShown >= 0 && sinceShown < interval;
-  if (!changed || (!modeChanged && spacedOut)) {
+  const int64_t busyInterval = busy ? presenter_->busyRefreshIntervalNanoseconds() : 0;
+  if (!changed || !pacing_.showDue(steadyNanoseconds, modeChanged, busyInterval)) {
     // Nothing to show yet: the presenter still reads its events (a window
     // being closed, say).
     presenter_->poll();
     return;
   }
-  lastRefreshNanoseconds_ = steadyNanoseconds;
   lastMode_ = display.mode();
   lastChangeCount_ = display.changeCount();
-  const int64_t started = realNanoseconds();
+  // The cost is taken from the machine's own clock, so that a test on a
+  // virtual clock paces its refreshes the same however busy the computer.
+  const int64_t started = clock_.fineNanoseconds();
   presenter_->refresh(display);
-  // A slow presenter (a window on a software renderer, say) is refreshed
-  // less often, so that showing the screen takes about one part in twenty
-  // of a timed test at most. The cost is the real time the refresh took,
-  // whatever clock the machine runs on; the first refresh of a mode, which
-  // may open a window, does not count.
-  if (!modeChanged) {
-    const int64_t cost = realNanoseconds() - started;
-    refreshIntervalNanoseconds_ =
-        std::clamp(cost * kRefreshCostShare, kRefreshIntervalNanoseconds, kLongestRefreshInterval);
-  }
+  pacing_.refreshed(steadyNanoseconds, clock_.fineNanoseconds() - started, modeChanged);
 }
 
 void Machine::finishPresenter() {
   if (presenter_ != nullptr) presenter_->finish(display);
+}
+
+bool Machine::screenIsShown() const {
+  return presenter_ != nullptr && presenter_->showsScreen(display);
+}
+
+void Machine::noteFailure(std::string message, bool shownOnScreen) {
+  if (shownOnScreen) {
+    failuresNotYetRead_.push_back(std::move(message));
+  } else {
+    failuresNotShown_.push_back(std::move(message));
+  }
+}
+
+void Machine::showFailureNote(std::string_view note) {
+  if (presenter_ != nullptr) presenter_->showFailureNote(note);
+}
+
+std::vector<std::string> Machine::unseenFailures() const {
+  std::vector<std::string> unseen = failuresNotShown_;
+  unseen.insert(unseen.end(), failuresNotYetRead_.begin(), failuresNotYetRead_.end());
+  return unseen;
 }
 
 void Machine::exitProgram(int status) {

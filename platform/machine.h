@@ -14,6 +14,7 @@
 #include "platform/presenter.h"
 #include "platform/printer.h"
 #include "platform/random.h"
+#include "platform/refresh_pacing.h"
 #include "platform/report_file.h"
 #include "platform/result_store.h"
 #include "platform/system_facts.h"
@@ -77,6 +78,21 @@ class Machine {
   // Shows the final screen; called once as the program ends.
   void finishPresenter();
 
+  // Whether a person can see the screen now (a presenter shows it).
+  bool screenIsShown() const;
+  // A failure of the printer, the report file or a picture that the
+  // program told on the screen, shownOnScreen saying whether anyone could
+  // see it. One that was seen is taken as read once the next key arrives.
+  void noteFailure(std::string message, bool shownOnScreen);
+  // Tells the presenter the note that goes with a failure on the screen
+  // (empty when the failure is cleared).
+  void showFailureNote(std::string_view note);
+  // Failures nobody can be said to have seen: shown while the screen was
+  // not, or still the last thing shown when the program ended before
+  // another key came (a script whose input ended). The host tells them on
+  // stderr and ends with a failing status, so no result is lost silently.
+  std::vector<std::string> unseenFailures() const;
+
  private:
   Clock& clock_;
   Printer& printer_;
@@ -86,9 +102,9 @@ class Machine {
   ResultStore* resultStore_ = nullptr;
   SystemProbe* systemProbe_ = nullptr;
   std::vector<std::string> arguments_;
-  int64_t lastCheckNanoseconds_ = 0;
-  int64_t lastRefreshNanoseconds_ = 0;
-  int64_t refreshIntervalNanoseconds_ = 1'000'000'000 / 60;
+  RefreshPacing pacing_;
+  std::vector<std::string> failuresNotShown_;
+  std::vector<std::string> failuresNotYetRead_;
   uint64_t lastChangeCount_ = ~uint64_t{0};
   ScreenMode lastMode_ = ScreenMode::TextMode;
 };

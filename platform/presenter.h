@@ -2,6 +2,7 @@
 // A presenter shows the video memory to a person: the terminal, the SDL2
 // window, or nothing. It only reads the display.
 #include <cstdint>
+#include <string_view>
 
 namespace galo {
 
@@ -29,6 +30,13 @@ class Presenter {
   // output is expensive for its reader (pictures in a terminal) asks for
   // fewer frames then; outside timed tests every change is shown.
   virtual int64_t busyRefreshIntervalNanoseconds() const { return 1'000'000'000 / 60; }
+  // Whether a person can see the display as it is now. A failure shown on
+  // a screen nobody sees must be told some other way.
+  virtual bool showsScreen(const Display&) { return true; }
+  // A one-line note about a failure that the screen also shows (the red
+  // strip on a chart), for a presenter that cannot show the screen's own
+  // text legibly (a reduced picture in a terminal). Empty: no note.
+  virtual void showFailureNote(std::string_view) {}
 };
 
 // Shows nothing while the program runs; at the end it writes the text
@@ -38,6 +46,7 @@ class NullPresenter final : public Presenter {
  public:
   void refresh(const Display&) override {}
   void finish(const Display& display) override;
+  bool showsScreen(const Display&) override { return false; }
 };
 
 }  // namespace galo

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstring>
 
+#include "host/signals.h"
+
 namespace galo {
 namespace {
 
@@ -54,9 +56,6 @@ struct TerminalState {
 };
 
 TerminalState state;
-
-constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // write(2) until done; only async-signal-safe calls, so handlers use it too.
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -122,75 +121,22 @@ bool inForeground() {
   return ::tcgetpgrp(state.modeFd) == ::getpgrp();
 }
 
-void setHandler(int signalNumber, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  // While one handler restores the terminal, no other may start.
-  for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
-  sigaddset(&action.sa_mask, SIGTSTP);
-  sigaddset(&action.sa_mask, SIGCONT);
-  sigaddset(&action.sa_mask, SIGWINCH);
-  action.sa_flags = SA_RESTART;
-  ::sigaction(signalNumber, &action, nullptr);
-}
-
-void setDefault(int signalNumber) {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(signalNumber, &action, nullptr);
-}
-
-// Ends the process the way the signal itself would have: with its default
-// action, so the shell sees 128 + n (130 for Ctrl+C) or a core dump.
-[[noreturn]] void reRaise(int signalNumber) {
-  setDefault(signalNumber);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signalNumber);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signalNumber);
-  ::_exit(128 + signalNumber);
-}
-
-void onEndingSignal(int signalNumber) {
+// An ending signal: the terminal as found, the prompt below the screen.
+void restoreOnSignal() {
   restoreNow(true);
-  reRaise(signalNumber);
 }
 
-void onSuspend(int) {
-  const int savedErrno = errno;
+// Ctrl+Z: the terminal is given back while the program is stopped, and the
+// file flags in use are noted so that the program's own come back after.
+void beforeStop() {
   state.inputFlagsInUse = ::fcntl(state.inputFd, F_GETFL);
   state.outputFlagsInUse = ::fcntl(state.outputFd, F_GETFL);
   const sig_atomic_t touched = state.outputTouched;
-  // Run from a script, the program can find itself in the background by
-  // now: the script stopped at once and the shell took the terminal back.
-  // Changing the modes would then stop the program (SIGTTOU) before it
-  // shows the cursor again; with SIGTTOU blocked the change goes through.
-  sigset_t ttou;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  sigset_t before;
-  ::sigprocmask(SIG_BLOCK, &ttou, &before);
   restoreNow(true);
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
   state.outputTouched = touched;
-  setDefault(SIGTSTP);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(SIGTSTP);
-  // The process stops here and carries on after `fg`; the CONT handler
-  // has brought raw mode back by then.
-  ::sigprocmask(SIG_BLOCK, &only, nullptr);
-  setHandler(SIGTSTP, onSuspend);
-  errno = savedErrno;
 }
 
-void onContinue(int) {
-  const int savedErrno = errno;
+void afterContinue() {
   if (state.inputFlagsInUse >= 0) {
     setFlags(state.inputFd, state.inputFlagsInUse);
     if (state.outputFd != state.inputFd) setFlags(state.outputFd, state.outputFlagsInUse);
@@ -199,10 +145,9 @@ void onContinue(int) {
   // again (SIGTTOU), so raw mode waits for the CONT that `fg` sends.
   if (state.rawWanted != 0 && state.rawActive == 0 && inForeground()) enterRawNow();
   state.redraw = 1;
-  errno = savedErrno;
 }
 
-void onResize(int) {
+void onResize() {
   state.redraw = 1;
 }
 
@@ -257,40 +202,19 @@ Terminal::Terminal(int inputFd, int outputFd)
     std::atexit(restoreAtExit);
     exitHandlerRegistered = true;
   }
-  for (int signalNumber : kEndingSignals) {
-    // A signal the program was started with ignored (nohup, a background
-    // job) stays ignored, as every well-behaved program does.
-    struct sigaction found {};
-    ::sigaction(signalNumber, nullptr, &found);
-    if (found.sa_handler != SIG_IGN) setHandler(signalNumber, onEndingSignal);
-  }
-  for (int signalNumber : kCrashSignals) setHandler(signalNumber, onEndingSignal);
-  if (state.modeFd >= 0) {
-    struct sigaction found {};
-    ::sigaction(SIGTSTP, nullptr, &found);
-    if (found.sa_handler != SIG_IGN) setHandler(SIGTSTP, onSuspend);
-  }
-  setHandler(SIGCONT, onContinue);
-  if (outputIsTerminal_) setHandler(SIGWINCH, onResize);
+  installSignalHandling();
+  addLeavingHook(restoreOnSignal);
+  if (state.modeFd >= 0) setSuspendHooks(beforeStop, afterContinue);
+  if (outputIsTerminal_) setResizeHook(onResize);
   state.installed = 1;
 }
 
 Terminal::~Terminal() {
   restore();
-  for (int signalNumber : kEndingSignals) {
-    struct sigaction current {};
-    ::sigaction(signalNumber, nullptr, &current);
-    if (current.sa_handler == onEndingSignal) setDefault(signalNumber);
-  }
-  for (int signalNumber : kCrashSignals) setDefault(signalNumber);
-  for (int signalNumber : {SIGTSTP, SIGCONT, SIGWINCH}) {
-    struct sigaction current {};
-    ::sigaction(signalNumber, nullptr, &current);
-    if (current.sa_handler == onSuspend || current.sa_handler == onContinue ||
-        current.sa_handler == onResize) {
-      setDefault(signalNumber);
-    }
-  }
+  removeLeavingHook(restoreOnSignal);
+  clearSuspendHooks();
+  clearResizeHook();
+  removeSignalHandling();
   state.installed = 0;
 }
 

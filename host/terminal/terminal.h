@@ -36,15 +36,14 @@ class TerminalPort {
 
 // The process's terminal (stdin and stdout). Only one exists at a time: the
 // signal handlers reach it through static state, precomputed so that they
-// need only async-signal-safe calls (fcntl, tcsetattr, write, raise).
+// need only async-signal-safe calls (fcntl, tcsetattr, write).
 class Terminal final : public TerminalPort {
  public:
-  // Notes stdin's modes and flags as found and installs the exit handler
-  // and the signal handlers: INT, TERM, HUP and QUIT restore the terminal
-  // and end the program with the conventional status; SEGV, BUS, FPE, ILL
-  // and ABRT restore it and re-raise; TSTP restores it before suspending,
-  // and CONT brings raw mode back and asks for a full redraw; WINCH asks for
-  // a redraw at the new size.
+  // Notes stdin's modes and flags as found, installs the exit handler and
+  // the process's signal handling (host/signals.h), and has every ending
+  // signal restore the terminal first. Ctrl+Z gives the terminal back
+  // before suspending, and the return brings raw mode back and asks for a
+  // full redraw; a resize asks for a redraw at the new size.
   Terminal(int inputFd = 0, int outputFd = 1);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;

@@ -155,7 +155,7 @@ void TerminalPresenter::leave() {
   std::string out(kResetColours);
   switch (showing_) {
     case Showing::Grid: {
-      const int row = lastGridRowInUse();
+      const int row = lastGridRowKept();
       if (row > 0) {
         appendCursorMove(out, row, 1);
         out += "\r\n";
@@ -276,7 +276,8 @@ void TerminalPresenter::drawGrid(const Display& display, std::string& out) {
     moveTo(out, display.cursorRow(), display.cursorColumn());
     setCursorVisible(out, true);
   }
-  noteLeavingRow(lastGridRowInUse());
+  gridCursorRow_ = display.cursorRow();
+  noteLeavingRow(lastGridRowKept());
 }
 
 CellSize TerminalPresenter::cellSize() const {
@@ -304,6 +305,13 @@ bool TerminalPresenter::drawPicture(const Display& display, std::string& out) {
     pictureMode_ = mode;
     pictureCurrent_ = false;
     showing_ = Showing::Picture;
+    noteDrawn_ = false;
+  }
+  if (noteDrawn_ && note_ != noteShown_) {
+    // The picture's first row is drawn again, the new note over it.
+    if (!shownPicture_.empty()) shownPicture_[0].clear();
+    pictureCurrent_ = false;
+    noteDrawn_ = false;
   }
   setCursorVisible(out, false);
   noteLeavingRow(std::max(layout.rows, 1));
@@ -325,8 +333,51 @@ bool TerminalPresenter::drawPicture(const Display& display, std::string& out) {
     inkKnown_ = false;
   }
   lastPictureBytes_ = out.size() - before;
+  const bool firstRowWritten =
+      !rows.empty() && (shownPicture_.empty() || shownPicture_[0] != rows[0]);
   shownPicture_ = std::move(rows);
+  if (firstRowWritten) noteDrawn_ = false;
+  drawNote(out);
   return true;
+}
+
+void TerminalPresenter::setNote(std::string_view note) {
+  note_ = std::string(note);
+}
+
+void TerminalPresenter::drawNote(std::string& out) {
+  // A picture in pixels shows the strip's own text legibly; symbols do not.
+  if (noteDrawn_ || note_.empty() || picture_.kind() != PictureKind::Symbols ||
+      pictureLayout_.columns < 3) {
+    return;
+  }
+  // White on red like the strip, a blank on either side, cut to the
+  // picture's width at a character boundary (the note is UTF-8).
+  const auto room = static_cast<std::size_t>(pictureLayout_.columns - 2);
+  std::string text = " ";
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < note_.size() && characters < room; ++characters) {
+    std::size_t length = 1;
+    const auto lead = static_cast<uint8_t>(note_[i]);
+    if (lead >= 0xF0) {
+      length = 4;
+    } else if (lead >= 0xE0) {
+      length = 3;
+    } else if (lead >= 0xC0) {
+      length = 2;
+    }
+    const std::string_view character = std::string_view(note_).substr(i, length);
+    const bool control = character.size() == 1 && (lead < 32 || lead == 127);
+    text += control ? std::string_view("?") : character;
+    i += length;
+  }
+  text += ' ';
+  moveTo(out, 1, 1);
+  setInk(out, Ink{terminalColourOf(15, depth_), terminalColourOf(4, depth_), false});
+  out += text;
+  cursorKnown_ = false;
+  noteShown_ = note_;
+  noteDrawn_ = true;
 }
 
 void TerminalPresenter::showNotice(std::string& out) {
@@ -351,6 +402,14 @@ int TerminalPresenter::lastGridRowInUse() const {
     }
   }
   return 0;
+}
+
+// The row below which the shell's prompt belongs: the last row that holds
+// anything, or the row above the emulated cursor when that is further
+// down, so that a text ending with an empty line (the goodbye, the
+// verdict) keeps it.
+int TerminalPresenter::lastGridRowKept() const {
+  return std::max(lastGridRowInUse(), gridCursorRow_ - 1);
 }
 
 // Keeps the bytes that a signal handler writes on the way out up to date,

@@ -52,6 +52,11 @@ class TerminalPresenter final : public Presenter {
   // the cursor shown and placed below what is on the screen.
   void leave();
 
+  // A failure's message, written as text over the top row of a picture
+  // made of symbols (where the chart's strip is too small to read); empty
+  // for none. Shown from the next refresh on.
+  void setNote(std::string_view note);
+
   // The one-line request shown while the terminal is smaller than 80 x 25.
   static std::string smallTerminalNotice(TerminalSize size);
 
@@ -76,6 +81,7 @@ class TerminalPresenter final : public Presenter {
   // screen leaves it (kitty keeps its images).
   void clearImages(std::string& out);
   void showNotice(std::string& out);
+  void drawNote(std::string& out);
   void placeCursor(const Display& display, std::string& out);
   void clearTerminal(std::string& out);
   void moveTo(std::string& out, int row, int column);
@@ -84,6 +90,7 @@ class TerminalPresenter final : public Presenter {
   void advanceCursor();
   void noteLeavingRow(int row);
   int lastGridRowInUse() const;
+  int lastGridRowKept() const;
 
   TerminalPort& port_;
   ColourDepth depth_;
@@ -111,8 +118,13 @@ class TerminalPresenter final : public Presenter {
   int cursorColumn_ = 0;
   bool inkKnown_ = false;
   Ink ink_;
-  int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
-  int leavingRow_ = -1;   // the row the leaving bytes were made for
+  int cursorShown_ = -1;   // -1 unknown, 0 hidden, 1 shown
+  int leavingRow_ = -1;    // the row the leaving bytes were made for
+  int gridCursorRow_ = 1;  // the emulated cursor's row at the last grid refresh
+  // The note to show over the picture, and what the terminal shows of it.
+  std::string note_;
+  std::string noteShown_;
+  bool noteDrawn_ = false;
 };
 
 }  // namespace galo

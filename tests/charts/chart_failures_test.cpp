@@ -15,6 +15,7 @@
 #include "charts/results_chart.h"
 #include "host/disk_report_files.h"
 #include "host/lp_printer.h"
+#include "platform/platform_failure.h"
 #include "support/pixel_search.h"
 #include "support/test_machine.h"
 
@@ -201,6 +202,76 @@ TEST_F(ChartFailures, NoPrinterOnTheTestChartShowsLpsMessage) {
   showTestChart(w.session);
   EXPECT_TRUE(barsShown(w.pc.display));
   EXPECT_FALSE(printer.hasPendingJob());
+}
+
+// A presenter that shows the screen to someone (or not) and keeps the
+// notes it was given.
+class WatchedPresenter final : public Presenter {
+ public:
+  explicit WatchedPresenter(bool watched) : watched_(watched) {}
+  void refresh(const Display&) override {}
+  void finish(const Display&) override {}
+  bool showsScreen(const Display&) override { return watched_; }
+  void showFailureNote(std::string_view note) override { notes.emplace_back(note); }
+  std::vector<std::string> notes;
+
+ private:
+  bool watched_;
+};
+
+// A failure must reach the user: a screen nobody sees cannot tell it, and
+// neither can a screen whose script ends right after it. One a person has
+// gone on from (the next key came) was seen.
+TEST_F(ChartFailures, AFailureNobodySawIsKeptForTheEnd) {
+  struct Case {
+    const char* name;
+    bool watched;
+    std::vector<std::string> keysAfter;  // typed after the failing P; then the input ends
+    bool unseen;
+  };
+  const std::vector<Case> cases = {
+      {"nobody sees the screen", false, {"\x1b"}, true},
+      {"the input ends right after", true, {}, true},
+      {"the user goes on", true, {"\x1b"}, false},
+  };
+  for (const Case& c : cases) {
+    LpPrinter printer;
+    DiskReportFiles files(folder);
+    TestMachine w(chartOptions(printer, files));
+    WatchedPresenter presenter(c.watched);
+    w.pc.setPresenter(&presenter);
+    w.state.ResultTable[20] = 23;
+    w.state.reportName = "NO/R";
+    w.keys.type("P");
+    for (const std::string& key : c.keysAfter) w.keys.type(key);
+    try {
+      showCpuChart(w.session);
+    } catch (const ProgramExit&) {
+      // The input ended on the chart.
+    }
+    const std::string message = "cannot create the report file NO/R.TXT: No such file or directory";
+    EXPECT_EQ(w.pc.unseenFailures(),
+              c.unseen ? std::vector<std::string>{message} : std::vector<std::string>{})
+        << c.name;
+    ASSERT_FALSE(presenter.notes.empty()) << c.name;
+    EXPECT_EQ(presenter.notes.front(), message) << "the note that goes with the strip";
+  }
+}
+
+TEST_F(ChartFailures, TheNoteGoesWhenTheFailureIsClearedOrTheChartLeft) {
+  LpPrinter printer;
+  DiskReportFiles files(folder);
+  TestMachine w(chartOptions(printer, files));
+  WatchedPresenter presenter(true);
+  w.pc.setPresenter(&presenter);
+  w.state.ResultTable[20] = 23;
+  w.keys.type("P");
+  w.keys.type("P", [&] { installLp("cat > /dev/null\n"); });  // printed the second time
+  w.keys.type("P", [&] { installLp("echo 'lp: Error - down' >&2\nexit 1\n"); });
+  w.keys.type("\x1b");
+  showCpuChart(w.session);
+  EXPECT_EQ(presenter.notes,
+            (std::vector<std::string>{"lp: No default destination", "", "lp: Error - down", ""}));
 }
 
 }  // namespace

@@ -9,20 +9,16 @@ galo_en=$1
 galo_es=$2
 source_dir=${GALO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 schema=$source_dir/report/galo_results.schema.json
-command -v python3 >/dev/null && python3 -c 'import jsonschema' 2>/dev/null || exit 77
-command -v tmux >/dev/null || exit 77
+source "$(dirname "$0")/lib/common.bash"
+need python3 tmux
+python3 -c 'import jsonschema' 2>/dev/null || skip "python3-jsonschema is not installed"
 
-work=$(mktemp -d)
+make_work
 socket=galo-batch-$$
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+at_exit 'tmux -L "$socket" kill-server'
 export XDG_DATA_HOME=$work/data
 unset DISPLAY WAYLAND_DISPLAY
 cd "$work" || exit 1
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 validate() {
   python3 - "$schema" "$1" <<'PY' || fail "$1 does not validate against the schema"

@@ -8,21 +8,16 @@
 set -uo pipefail
 galo_en="$1"
 galo_es="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib/common.bash"
+make_work
 
 mkdir -p "$work/good" "$work/bad"
-# The stand-in records each job and its argument count in the folder it is
+# The stand-in records each job and its arguments in the folder it is
 # started in, so that runs side by side keep their jobs apart.
 cat >"$work/good/lp" <<'LP'
 #!/bin/sh
 n=$(ls | grep -c '^job\.')
-echo "$#" >"args.$n"
+printf '%s\n' "$@" >"args.$n"
 cat >"job.$n"
 echo "request id is stand-in-$n (1 file(s))"
 LP
@@ -55,14 +50,16 @@ expect_status_0() {
   [[ "$status" == 0 ]] || fail "$1: ended with status $status: $(cat "$work/$1/stderr.txt")"
 }
 
-# ---- A working printer: one job, UTF-8, no arguments.
+# ---- A working printer: one job, UTF-8, typed as text and titled.
 for edition in en es; do
   dir="$work/print_$edition"
   expect_status_0 "print_$edition"
   [[ -f "$dir/job.0" ]] || fail "$edition: no print job reached lp"
   [[ ! -f "$dir/job.1" ]] || fail "$edition: more than one print job"
-  [[ "$(cat "$dir/args.0")" == 0 ]] || fail "$edition: lp got arguments"
   mapfile -t job <"$dir/job.0"
+  mapfile -t args <"$dir/args.0"
+  [[ "${args[*]}" == "-o document-format=text/plain -t ${job[1]}" && ${#args[@]} == 4 ]] ||
+    fail "$edition: lp got the arguments '${args[*]}'"
   [[ "${job[0]}" == $'\x0f' ]] || fail "$edition: the job does not open with character 15"
   if [[ "$edition" == en ]]; then
     [[ "${job[1]}" == "GALO v1.3.0 - Result report" ]] || fail "en: title '${job[1]}'"
@@ -79,14 +76,15 @@ for edition in en es; do
 done
 
 # ---- No printer: the message goes on the chart and the program goes on
-# to the end of its keys.
-expect_status_0 no_printer
-if grep -q "No default destination" "$work/no_printer/stderr.txt"; then
-  fail "no printer: the failure ended the program"
-fi
-grep -q "input ended" "$work/no_printer/stderr.txt" ||
-  fail "no printer: did not run to the end of the keys"
-echo "PASS: no printer leaves the program running"
+# to the end of its keys. Nobody saw the chart (stdout is a file), so the
+# failure is said on stderr at the end, after the program has run through,
+# and the status is 1: the report the script asked for was not printed.
+status=$(cat "$work/no_printer/status")
+[[ "$status" == 1 ]] || fail "no printer: ended with status $status, expected 1"
+mapfile -t said <"$work/no_printer/stderr.txt"
+[[ "${said[*]}" == "galo: lp: No default destination. galo: input ended" ]] ||
+  fail "no printer: stderr '${said[*]}'"
+echo "PASS: no printer leaves the program running and the failure is said at the end"
 
 # ---- With a report name, P writes the CPU-only report to the file.
 expect_status_0 file

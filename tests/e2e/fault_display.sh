@@ -10,6 +10,10 @@ set -u
 galo_en=$(realpath "$1")
 
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+# Every part runs wherever the suite's tools are installed; none passes by
+# being left out.
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 
 work=$(mktemp -d)
 socket="galo_display_fault_$$"

@@ -4,21 +4,19 @@
 # cannot be written, a full disk, and the input ending on every screen.
 # Every case must end with the expected status, keep the results (a report
 # on disk is complete or the previous one stays untouched), show the
-# failure on the chart and go on running.
+# failure on the chart and go on running. Nobody sees these screens (stdout
+# is a file, no display): a failure is therefore also said on stderr at the
+# end, and the status is 1.
 # Usage: fault_reports.sh <galo_en> <galo_es>
 set -u
 galo_en=$(realpath "$1")
 
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/common.bash"
+need python3
+make_work
 mounts=()
-cleanup() {
-  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT; [ -n "${KEEP:-}" ] && trap - EXIT
+at_exit 'for m in "${mounts[@]}"; do umount "$m"; done'
 source "$(dirname "$0")/lib/fault_common.bash"
-
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 0; }
 
 # Keys as a terminal sends them.
 DOWN=$'\e[B'
@@ -134,17 +132,20 @@ run_case ends_on_test_chart "$work/no_lp" "$ENTER" /S:1 /F:result
 wait
 
 # ---- Printer.
-for name in printer_ok no_printer printer_refuses; do
-  expect_status "$name" 0
-  expect_goodbye "$name"
-done
+expect_status printer_ok 0
+for name in no_printer printer_refuses; do expect_status "$name" 1; done
+for name in printer_ok no_printer printer_refuses; do expect_goodbye "$name"; done
 # Before P the chart is clean; after a failed P it shows the message.
 for name in printer_ok no_printer printer_refuses; do expect_strip "$name" 1 none; done
 expect_strip printer_ok 2 none
 expect_strip no_printer 2 strip
 expect_strip printer_refuses 2 strip
 [ "$(grep -c 'Result report' "$work/printed" 2>/dev/null)" = 2 ] || fail "printer_ok: lp did not get two reports"
-grep -q 'Error' "$work/no_printer.err" && fail "no_printer: a message on stderr: $(cat "$work/no_printer.err")"
+[ "$(grep -c '^galo: lp: command not found$' "$work/no_printer.err")" = 2 ] ||
+  fail "no_printer: stderr does not tell both failed prints: $(cat "$work/no_printer.err")"
+grep -q '^galo: lp: Error - No default destination.$' "$work/printer_refuses.err" ||
+  fail "printer_refuses: stderr: $(cat "$work/printer_refuses.err")"
+[ -s "$work/printer_ok.err" ] && fail "printer_ok: a message on stderr: $(cat "$work/printer_ok.err")"
 echo "PASS: no printer and a refusing printer are shown on the chart; the program goes on"
 
 # ---- Report files.
@@ -157,9 +158,12 @@ expect_strip file_ok 1 none
 expect_strip file_ok 2 none
 ls -A "$work/file_ok" | grep -q '^\.R\.TXT' && fail "file_ok: a temporary file was left behind"
 
+skipped=()
 for name in file_unwritable file_full; do
-  [ -f "$work/$name.status" ] || { echo "SKIP: $name needs a tmpfs mount (root)"; continue; }
-  expect_status "$name" 0
+  [ -f "$work/$name.status" ] || { skipped+=("$name"); continue; }
+  expect_status "$name" 1
+  grep -q '^galo: cannot \(create\|write\) the report file' "$work/$name.err" ||
+    fail "$name: stderr does not tell the failure: $(cat "$work/$name.err")"
   expect_goodbye "$name"
   expect_strip "$name" 1 none
   expect_strip "$name" 2 strip
@@ -189,3 +193,6 @@ expect_status ten_thousand_keys 0
 expect_goodbye ten_thousand_keys
 (( $(cat "$work/ten_thousand_keys.seconds") <= 5 )) || fail "ten_thousand_keys: took too long"
 echo "PASS: 10 000 keys through a pipe"
+# Cases that need root (a tmpfs mount) run in CI; elsewhere the script
+# counts as skipped rather than passed.
+((${#skipped[@]} == 0)) || skip "${skipped[*]} need a tmpfs mount (root); the other cases passed"

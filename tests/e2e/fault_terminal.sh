@@ -10,18 +10,25 @@
 set -u
 galo_en=$(realpath "$1")
 
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 0; }
-
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/common.bash"
+need tmux python3
+make_work
 socket="galo_fault_$$"
 source "$(dirname "$0")/lib/fault_common.bash"
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit 'tm kill-server'
 write_runner
+
+# Presses Esc, then gives the program up to 5 s to end, up to 10 times.
+escape_until_ended() {
+  local name=$1
+  for _ in $(seq 10); do
+    tm send-keys -t "$name" Escape
+    for _ in $(seq 50); do
+      [ -s "$work/$name.status" ] && return 0
+      sleep 0.1
+    done
+  done
+}
 
 # ---- Start every case; the slow ones (a whole test run) first.
 start_case int_test_chart 80 25 "$galo_en" /S:1
@@ -44,7 +51,7 @@ for name in int_test_chart int_cpu_chart term_cpu_chart int_timed_test term_time
   wait_pane "$name" "Main menu" "the main menu"
 done
 tm send-keys -t int_test_chart Enter
-for name in int_cpu_chart term_cpu_chart keys_in_test; do tm send-keys -t "$name" Down Enter; done
+for name in int_cpu_chart term_cpu_chart; do tm send-keys -t "$name" Down Enter; done
 for name in int_timed_test term_timed_test hup_timed_test; do
   tm send-keys -t "$name" Enter
 done
@@ -62,12 +69,10 @@ check_restored int_about 130
 wait_pane keys_in_menu "Main menu" "the main menu"
 tm send-keys -t keys_in_menu -N 5000 Down
 tm send-keys -t keys_in_menu -l "$(head -c 5000 /dev/zero | tr '\0' 'x')"
-sleep 1
-for _ in $(seq 10); do
-  tm send-keys -t keys_in_menu Escape
-  sleep 1
-  [ -s "$work/keys_in_menu.status" ] && break
-done
+wait_idle keys_in_menu 60
+# An Esc may still land among the flood's last keys and be dropped with
+# them: press it again until the program ends.
+escape_until_ended keys_in_menu
 check_restored keys_in_menu 0
 pane keys_in_menu | grep -q 'See you next test' || fail "keys_in_menu: no goodbye after Esc"
 echo "PASS: 10 000 keys at once in the menu"
@@ -82,18 +87,21 @@ tm resize-window -t small_terminal -x 100 -y 30
 wait_pane small_terminal "Main menu" "the menu in a larger terminal"
 # Resized during a timed test: the test goes on and the chart follows.
 tm send-keys -t small_terminal Down Enter
-sleep 2
+wait_pane small_terminal "Computing CPU Speed" "the CPU test's screen"
+wait_under_way small_terminal 30
 tm resize-window -t small_terminal -x 50 -y 15
-sleep 1
+pane_is_small() { [ "$(tm display -p -t small_terminal '#{pane_width}')" = 50 ]; }
+wait_until 30 "small_terminal: the pane to shrink during the test" pane_is_small
 tm resize-window -t small_terminal -x 90 -y 28
 
 # ---- The detail screen after the first test (two seconds with /S:1).
-wait_idle int_detail 20
+wait_idle int_detail 60
 tm send-keys -t int_detail C-c
 check_restored int_detail 130
 
 # ---- During a timed test: Ctrl+C, SIGTERM, SIGHUP, the terminal closed,
 # Ctrl+Z and fg, and 10 000 keys that nothing reads until the test ends.
+for name in int_timed_test term_timed_test hup_timed_test; do wait_under_way "$name" 60; done
 tm send-keys -t int_timed_test C-c
 check_restored int_timed_test 130
 kill -TERM "$(program_pid term_timed_test)"
@@ -113,7 +121,22 @@ while b"Main menu" not in seen and time.time() < deadline:
     if select.select([fd], [], [], 0.2)[0]:
         seen += os.read(fd, 65536)
 os.write(fd, b"\r")
-time.sleep(1.5)
+# The terminal goes while a test is under way: the program keeps a core
+# busy (3 ticks of processor time in half a second) once its test runs.
+def ticks():
+    fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+deadline = time.time() + 60
+while time.time() < deadline:
+    if select.select([fd], [], [], 0)[0]:
+        os.read(fd, 65536)
+    before = ticks()
+    time.sleep(0.5)
+    if ticks() - before >= 3:
+        break
+else:
+    print("no test under way after 60 s")
+    sys.exit()
 os.close(fd)
 for _ in range(100):
     done, status = os.waitpid(pid, os.WNOHANG)
@@ -130,6 +153,11 @@ closed=$(python3 "$work/closed.py" "$galo_en" /S:10)
 [ "$closed" = 129 ] || fail "closed: the program ended with '$closed' when its terminal closed, expected 129"
 echo "PASS: Ctrl+C, SIGTERM, SIGHUP and a closed terminal during a timed test"
 
+# The keys arrive during the CPU test, which starts only now so that it
+# is surely still running.
+tm send-keys -t keys_in_test Down Enter
+wait_pane keys_in_test "Computing CPU Speed" "the CPU test's screen (keys during a test)"
+wait_under_way keys_in_test 60
 tm send-keys -t keys_in_test -N 5000 Down
 tm send-keys -t keys_in_test -l "$(head -c 5000 /dev/zero | tr '\0' 'x')"
 
@@ -137,12 +165,13 @@ wait_pane suspend "PROMPT>" "the shell"
 tm send-keys -t suspend "stty -g >$work/suspend.shell; clear; RUN_DIR=$work bash $work/run.sh suspend $galo_en /S:10" Enter
 wait_pane suspend "Main menu" "the main menu (Ctrl+Z)"
 tm send-keys -t suspend Down Enter
-sleep 3
+wait_pane suspend "Computing CPU Speed" "the CPU test's screen (Ctrl+Z)"
+wait_under_way suspend 30
 tm pipe-pane -t suspend "cat >$work/suspend.bytes"
 tm send-keys -t suspend C-z
 wait_pane suspend "Stopped" "the suspension"
 tm send-keys -t suspend "stty -g >$work/suspend.stopped" Enter
-sleep 0.5
+wait_file 30 "$work/suspend.stopped" "the modes noted while stopped"
 cmp -s "$work/suspend.shell" "$work/suspend.stopped" || fail "suspend: the terminal was not given back while stopped"
 # The modes come back first; the bytes that show the cursor may wait a
 # moment behind the frames tmux has still to read from a busy machine.
@@ -179,42 +208,40 @@ done
 echo "PASS: Ctrl+Z behind a script"
 
 # ---- The CPU chart (10 s of test) and the test chart (the whole run).
-wait_idle int_cpu_chart 30
+wait_idle int_cpu_chart 60
 tm send-keys -t int_cpu_chart C-c
 check_restored int_cpu_chart 130
-wait_idle term_cpu_chart 30
+wait_idle term_cpu_chart 60
 kill -TERM "$(program_pid term_cpu_chart)"
 check_restored term_cpu_chart 143
 echo "PASS: Ctrl+C and SIGTERM on the CPU chart"
 
 # The suspended test went on after fg and ended on its chart: Esc twice
 # leaves through the goodbye.
-wait_idle suspend 30
+wait_idle suspend 60
 tm send-keys -t suspend Escape
-sleep 0.5
+wait_pane suspend "Main menu" "the menu after the chart (Ctrl+Z)"
+wait_idle suspend 30
 tm send-keys -t suspend Escape
 check_restored suspend 0
 pane suspend | grep -q 'See you next test' || fail "suspend: no goodbye after fg"
 echo "PASS: Ctrl+Z and fg during a timed test"
 
-wait_idle keys_in_test 30
-for _ in $(seq 10); do
-  tm send-keys -t keys_in_test Escape
-  sleep 1
-  [ -s "$work/keys_in_test.status" ] && break
-done
+wait_idle keys_in_test 60
+escape_until_ended keys_in_test
 check_restored keys_in_test 0
 echo "PASS: 10 000 keys during a timed test"
 
-wait_idle small_terminal 30
+wait_idle small_terminal 60
 tm send-keys -t small_terminal Escape
-sleep 0.5
+wait_pane small_terminal "Main menu" "the menu after the chart (small terminal)"
+wait_idle small_terminal 30
 tm send-keys -t small_terminal Escape
 check_restored small_terminal 0
 echo "PASS: a small terminal, resized during the run"
 
 # The whole run with /S:1 takes about a minute.
-wait_idle int_test_chart 90
+wait_idle int_test_chart 240
 tm send-keys -t int_test_chart C-c
 check_restored int_test_chart 130
 echo "PASS: Ctrl+C on the test chart"

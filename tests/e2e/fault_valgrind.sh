@@ -6,16 +6,13 @@
 set -u
 galo_en=$(realpath "$1")
 
-command -v valgrind >/dev/null || { echo "SKIP: valgrind is not installed"; exit 0; }
-# The sanitizer build brings its own allocator; valgrind cannot watch it.
-if ldd "$galo_en" 2>/dev/null | grep -q 'libasan'; then
-  echo "SKIP: $galo_en is built with AddressSanitizer"
-  exit 0
-fi
-
+source "$(dirname "$0")/lib/common.bash"
+need valgrind
+# The sanitizer build brings its own allocator; valgrind cannot watch it
+# (the sanitizer build does not register this script).
+ldd "$galo_en" 2>/dev/null | grep -q 'libasan' && skip "$galo_en is built with AddressSanitizer"
+make_work
 supp="$(cd "$(dirname "$0")" && pwd)/glib_load.supp"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 printf '\r' | env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 \
   timeout 300 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \

@@ -10,36 +10,29 @@
 set -u
 galo_en=$(realpath "$1")
 
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
-command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 0; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 0; }
-
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/common.bash"
+need Xvfb xdotool python3 tmux
+make_work
 socket="galo_window_fault_$$"
-xvfb_pid=
 source "$(dirname "$0")/lib/fault_common.bash"
-cleanup() {
-  command -v tmux >/dev/null && tm kill-server 2>/dev/null
-  for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit 'tm kill-server'
+at_exit 'for pid in $(jobs -p); do kill "$pid"; done'
 start_xvfb
 # Input that never ends and never brings a key: a pipe this script holds open.
 mkfifo "$work/no_keys"
 exec 7<>"$work/no_keys"
 
 # Starts the program with its text mode in the window (stdout is a file);
-# sets pid and window.
+# sets pid and window once the menu, after its opening animation, waits for
+# a key.
 start_windowed() {
   local name=$1
   shift
   (cd "$work" && exec "$galo_en" "$@" <"$work/no_keys" >"$work/$name.out" 2>"$work/$name.err") &
   pid=$!
   window=$(window_of "$pid")
-  [ -n "$window" ] || fail "$name: no window appeared"
-  sleep 1.5 # the menu's opening animation
+  [ -n "$window" ] || fail "$name: no window was mapped within 60 s"
+  wait_key_wait 60 "$pid" "$name: the menu to wait for a key"
 }
 
 # Waits for the program to end within a time; checks its status.
@@ -64,15 +57,15 @@ keys() {
 # In the menu.
 start_windowed menu
 close_window "$window"
-expect_end menu "$pid" 3 130
+expect_end menu "$pid" 10 130
 echo "PASS: the window closed in the menu"
 
 # During the graphics tests of the full test.
 start_windowed graphics_test /S:1
 keys "$window" Return
-sleep 2
+wait_busy 60 "$pid" "graphics_test: a graphics test to be under way"
 close_window "$window"
-expect_end graphics_test "$pid" 3 130
+expect_end graphics_test "$pid" 10 130
 echo "PASS: the window closed during a graphics test"
 
 # During the CPU test, which draws nothing while it is timed: the window
@@ -80,10 +73,10 @@ echo "PASS: the window closed during a graphics test"
 # rather than when the test ends.
 start_windowed cpu_test /S:10
 keys "$window" Down Return
-sleep 3
+wait_busy 60 "$pid" "cpu_test: the CPU test to be under way"
 close_window "$window"
 closed_at=$SECONDS
-expect_end cpu_test "$pid" 3 130
+expect_end cpu_test "$pid" 5 130
 echo "PASS: the window closed during the CPU test (ended after $((SECONDS - closed_at)) s)"
 
 # On the CPU chart: closed, Ctrl+C, and destroyed by another client.
@@ -96,22 +89,27 @@ keys "$window" Down Return
 start_windowed chart_destroyed /S:10
 chart_destroyed_pid=$pid chart_destroyed_window=$window
 keys "$window" Down Return
-wait_idle_pid chart_close "$chart_close_pid" 30
-wait_idle_pid chart_ctrl_c "$chart_ctrl_c_pid" 30
-wait_idle_pid chart_destroyed "$chart_destroyed_pid" 30
+# Each chart waits for a key once its test is over.
+for name in chart_close chart_ctrl_c chart_destroyed; do
+  pid_var=${name}_pid
+  wait_busy 60 "${!pid_var}" "$name: the CPU test to be under way"
+done
+wait_idle_pid chart_close "$chart_close_pid" 90
+wait_idle_pid chart_ctrl_c "$chart_ctrl_c_pid" 90
+wait_idle_pid chart_destroyed "$chart_destroyed_pid" 90
 # The chart may be shown in a window of its own.
 chart_close_window=$(window_of "$chart_close_pid")
 chart_ctrl_c_window=$(window_of "$chart_ctrl_c_pid")
 chart_destroyed_window=$(window_of "$chart_destroyed_pid")
 close_window "$chart_close_window"
-expect_end chart_close "$chart_close_pid" 3 130
+expect_end chart_close "$chart_close_pid" 10 130
 keys "$chart_ctrl_c_window" ctrl+c
-expect_end chart_ctrl_c "$chart_ctrl_c_pid" 3 130
+expect_end chart_ctrl_c "$chart_ctrl_c_pid" 10 130
 # A window destroyed under the program by another client can never be
 # closed by the user: it is taken as the close button, status 130, instead
 # of Xlib's "BadWindow" ending the program with status 1.
 xdotool windowclose "$chart_destroyed_window" 2>/dev/null
-expect_end chart_destroyed "$chart_destroyed_pid" 3 130
+expect_end chart_destroyed "$chart_destroyed_pid" 10 130
 grep -q BadWindow "$work/chart_destroyed.err" &&
   fail "chart_destroyed: Xlib's error reached stderr: $(cat "$work/chart_destroyed.err")"
 echo "PASS: the window closed, Ctrl+C and the window destroyed on the CPU chart"
@@ -123,7 +121,8 @@ printf '#!/bin/sh\necho $$ > "%s"\nexec sleep 600\n' "$work/lp.pid" >"$work/hung
 chmod +x "$work/hung_lp/lp"
 PATH="$work/hung_lp:$PATH" start_windowed chart_lp /S:10
 keys "$window" Down Return
-wait_idle_pid chart_lp "$pid" 30
+wait_busy 60 "$pid" "chart_lp: the CPU test to be under way"
+wait_idle_pid chart_lp "$pid" 90
 window=$(window_of "$pid")
 # On a busy machine the chart may take the first P before it reads keys:
 # P again until lp runs (keys typed meanwhile wait in the window).
@@ -136,24 +135,20 @@ for _ in $(seq 15); do
 done
 [ -s "$work/lp.pid" ] || fail "chart_lp: P started no lp within 30 s"
 close_window "$window"
-expect_end chart_lp "$pid" 3 130
+expect_end chart_lp "$pid" 10 130
 kill -0 "$(cat "$work/lp.pid")" 2>/dev/null && fail "chart_lp: the hung lp was left running"
 echo "PASS: the window closed while lp hangs ends the program at once and stops lp"
 
 # From a terminal: the window shows the graphics, the terminal the menu;
 # closing the window during a test gives the terminal back.
-if command -v tmux >/dev/null; then
-  write_runner
-  tm new-session -d -s from_terminal -x 80 -y 25 \
-    "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=$DISPLAY LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh from_terminal $galo_en /S:1; sleep 600"
-  wait_pane from_terminal "Main menu" "the main menu"
-  tm send-keys -t from_terminal Enter
-  window=$(window_of "$(program_pid from_terminal)")
-  [ -n "$window" ] || fail "from_terminal: no window for the tests"
-  sleep 1
-  close_window "$window"
-  check_restored from_terminal 130 5
-  echo "PASS: the window closed during a test started from a terminal"
-else
-  echo "SKIP: tmux is not installed; the window was not closed under a terminal"
-fi
+write_runner
+tm new-session -d -s from_terminal -x 80 -y 25 \
+  "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=$DISPLAY LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh from_terminal $galo_en /S:1; sleep 600"
+wait_pane from_terminal "Main menu" "the main menu"
+tm send-keys -t from_terminal Enter
+window=$(window_of "$(program_pid from_terminal)")
+[ -n "$window" ] || fail "from_terminal: no window for the tests"
+wait_under_way from_terminal 60
+close_window "$window"
+check_restored from_terminal 130 10
+echo "PASS: the window closed during a test started from a terminal"

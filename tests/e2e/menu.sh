@@ -8,23 +8,16 @@ set -u
 galo_en=$1
 galo_es=$2
 
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
-
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/common.bash"
+need tmux python3
+make_work
 socket="galo_menu_$$"
 tm() { tmux -L "$socket" "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  # The pane's shell may still be on its way out.
-  rm -rf "$work" 2>/dev/null || { sleep 0.5; rm -rf "$work"; }
-}
-trap cleanup EXIT
+at_exit 'tm kill-server'
 
-fail() {
-  echo "FAIL: $*"
+fail_details() {
   echo "--- the pane:"
   tm capture-pane -p -t galo 2>/dev/null
-  exit 1
 }
 
 pane() { tm capture-pane -p -N -t galo; }
@@ -114,6 +107,20 @@ matches_colour() {
   return 1
 }
 
+cell_is() {
+  local shown
+  shown=$(cell_colours "$1" "$2")
+  matches_colour "${shown%%,*}" "$3" && matches_colour "${shown##*,}" "$4"
+}
+
+# The program in the pane, once it waits for a key.
+wait_menu_idle() {
+  local pid
+  pid=$(pgrep -P "$(tm display -p -t galo '#{pane_pid}')" | head -1)
+  [ -n "$pid" ] || fail "no program in the pane ($1)"
+  wait_key_wait 60 "$pid" "$1"
+}
+
 expect_cell() {
   local row=$1 column=$2 fg=$3 bg=$4 what=$5
   local shown
@@ -123,16 +130,22 @@ expect_cell() {
 }
 
 # The growing boxes of the opening animation on row 8 (the menu's own top
-# border is 30 wide). Counts the captures, out of $1, that show one.
+# border is 30 wide). Counts the captures that show one, from now until the
+# menu with the title $1 is up and the text $2 (if given) gone, 60 s at
+# most, so that a slow start on a busy machine is no missed animation.
 growing_boxes() {
-  local seen=0 row b6 b12 b18 b24
+  local seen=0 row b6 b12 b18 b24 deadline=$((SECONDS + 60))
   b6=$(printf '═%.0s' $(seq 6))
   b12=$b6$b6
   b18=$b12$b6
   b24=$b12$b12
-  for _ in $(seq "$1"); do
+  while ((SECONDS < deadline)); do
     row=$(tm capture-pane -p -t galo -S 7 -E 7)
     case "$row" in *"╔$b6╗"* | *"╔$b12╗"* | *"╔$b18╗"* | *"╔$b24╗"*) seen=$((seen + 1)) ;; esac
+    if pane | grep -q -- "$1"; then
+      [ -z "${2:-}" ] && break
+      pane | grep -q -- "$2" || break
+    fi
   done
   echo "$seen"
 }
@@ -148,9 +161,9 @@ run_edition() {
   rm -f "$work/after"
   tm send-keys -t galo "clear; $binary; stty -g >$work/after" Enter
   # The first showing opens with the animation.
-  [ "$(growing_boxes 150)" -gt 0 ] || fail "no opening animation"
+  [ "$(growing_boxes "$title")" -gt 0 ] || fail "no opening animation"
   wait_for "$title" "the main menu of $binary"
-  sleep 0.3
+  wait_menu_idle "the menu of $binary to wait for a key after its animation"
 
   # The backdrop and the menu, cell by cell where it matters.
   pane_cut 1 1 15 | grep -qx ' GALO - v1.3.0 ' || fail "title bar: '$(pane_cut 1 1 15)'"
@@ -175,7 +188,7 @@ run_edition() {
 
   # Down three times and Enter: the about window.
   tm send-keys -t galo Down Down Down
-  sleep 0.3
+  wait_until 30 "the highlight on item 4" cell_is 14 23 white red
   expect_cell 14 23 white red "the highlight on item 4"
   expect_cell 11 23 white blue "item 1 after moving"
   tm send-keys -t galo Enter
@@ -188,7 +201,7 @@ run_edition() {
 
   # Any key: back to the menu, on a fresh backdrop, without the animation.
   tm send-keys -t galo x
-  [ "$(growing_boxes 150)" -eq 0 ] || fail "the animation played again"
+  [ "$(growing_boxes "$title" "$about_title")" -eq 0 ] || fail "the animation played again"
   wait_gone "$about_title" "the about window"
   wait_for "$title" "the menu after the about window"
   [ "$(pane_cut 8 22 22)" = "╔" ] || fail "menu after the about window"

@@ -7,14 +7,9 @@
 set -uo pipefail
 galo_en="$1"
 galo_es="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-command -v iconv >/dev/null || { echo "SKIP: iconv is not installed"; exit 0; }
+source "$(dirname "$0")/lib/common.bash"
+need iconv
+make_work
 
 run() {
   local edition="$1" program="$2"

@@ -9,37 +9,24 @@ set -u
 galo_en=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in tmux python3 convert script; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$here/lib/common.bash"
+need tmux python3 convert script
 
-work=$(mktemp -d)
+make_work
 socket="galo_picture_$$"
 tm() { tmux -L "$socket" "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+at_exit 'tm kill-server'
 
 # The error of the half-block picture that the terminal presenter drew by
 # hand before it drew through Chafa, measured on this chart at this size
 # (see the README).
 half_block_error=${GALO_HALF_BLOCK_ERROR:-27.93}
 
-fail() {
-  echo "FAIL: $*"
+fail_details() {
   echo "--- the pane:"
   tm capture-pane -p -t galo 2>/dev/null | head -30 | cut -c1-120
-  exit 1
 }
 
-# Waits, up to the given seconds, until the command succeeds.
-wait_until() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "timed out after ${seconds} s waiting for $what"
-    sleep 0.1
-  done
-}
 pane_has() { tm capture-pane -p -t galo | grep -q -- "$1"; }
 file_exists() { [ -s "$1" ]; }
 # The pane as two captures 0.3 s apart agree on it.

@@ -5,22 +5,16 @@
 set -u
 galo_en=$1
 
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
-
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/common.bash"
+need tmux
+make_work
 socket="galo_restore_$$"
 tm() { tmux -L "$socket" "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit 'tm kill-server'
 
-fail() {
-  echo "FAIL: $*"
+fail_details() {
   echo "--- the pane:"
   tm capture-pane -p -t galo 2>/dev/null
-  exit 1
 }
 
 # Runs a command, then notes its status and the terminal's modes. A trap
@@ -41,7 +35,7 @@ tm set-option -t galo remain-on-exit on >/dev/null
 # Waits until the pane shows a line matching a pattern.
 wait_for() {
   local pattern=$1 what=$2
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     tm capture-pane -p -t galo | grep -q -- "$pattern" && return 0
     sleep 0.1
   done
@@ -53,8 +47,7 @@ cursor_visible() { [ "$(tm display -p -t galo '#{cursor_flag}')" = 1 ]; }
 
 wait_for 'PROMPT>' "the shell"
 tm send-keys -t galo "export RUN_DIR=$work; stty -g >$work/before" Enter
-tm send-keys -t galo "clear" Enter
-sleep 0.3
+wait_file 30 "$work/before" "the terminal's modes before the first run"
 
 # Starts the program through the runner, from a clear pane: the last run's
 # screen must be gone first, or waiting for the menu would see the old one.
@@ -129,21 +122,24 @@ for _ in $(seq 100); do
 done
 tm send-keys -t galo "$galo_en" Enter
 wait_for "Main menu" "the main menu (Ctrl+Z)"
-sleep 0.3
+# The menu has drawn its screen once it waits for a key.
+menu_pid=$(pgrep -P "$(tm display -p -t galo '#{pane_pid}')" | head -1)
+[ -n "$menu_pid" ] || fail "Ctrl+Z: the program is not running"
+wait_key_wait 60 "$menu_pid" "the menu to wait for a key (Ctrl+Z)"
 cursor_in_menu=$(tm display -p -t galo '#{cursor_flag}')
 tm send-keys -t galo C-z
 wait_for "Stopped" "the suspension"
 wait_for "PROMPT>" "the prompt while suspended"
 tm send-keys -t galo "stty -g >$work/suspended" Enter
-sleep 0.3
+wait_file 30 "$work/suspended" "the modes noted while suspended"
 cmp -s "$work/before" "$work/suspended" || fail "Ctrl+Z: the terminal was not restored while suspended"
 cursor_visible || fail "Ctrl+Z: the cursor is hidden while suspended"
 tm send-keys -t galo "clear; fg" Enter
 wait_for "Main menu" "the redraw after fg"
 pane_line 1 | grep -q 'GALO' || fail "fg: the screen was not drawn again"
-sleep 0.3
-[ "$(tm display -p -t galo '#{cursor_flag}')" = "$cursor_in_menu" ] ||
-  fail "fg: the cursor is not as the menu had it"
+cursor_as_in_menu() { [ "$(tm display -p -t galo '#{cursor_flag}')" = "$cursor_in_menu" ]; }
+wait_key_wait 60 "$menu_pid" "the menu to wait for a key after fg"
+wait_until 30 "the cursor as the menu had it after fg" cursor_as_in_menu
 # Raw mode is back: Esc reaches the menu at once, without Enter.
 tm send-keys -t galo Escape
 wait_for "See you next test" "the goodbye after fg"
@@ -154,7 +150,8 @@ check_restored "Ctrl+Z then Esc" 0
 #    echoing while the program runs and is given back as it was.
 rm -f "$work/after" "$work/runner.pid"
 tm send-keys -t galo "clear" Enter
-sleep 0.3
+pane_cleared() { ! tm capture-pane -p -t galo | grep -q -e '^STATUS=' -e 'See you'; }
+wait_until 30 "the pane to clear" pane_cleared
 tm send-keys -t galo "printf '\\033' | bash $work/run.sh $galo_en" Enter
 check_restored "keys from a pipe" 0
 tm capture-pane -p -t galo | grep -q 'See you next test' || fail "keys from a pipe: Esc did not reach the menu"

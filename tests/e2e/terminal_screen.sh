@@ -6,25 +6,24 @@
 set -u
 galo_en=$1
 
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
+source "$(dirname "$0")/lib/common.bash"
+need tmux
 
 # Each run has a server of its own: a server that is still shutting down
 # must not take a new session with it.
 runs=0
 socket="galo_screen_$$_$runs"
 tm() { tmux -L "$socket" "$@"; }
-trap 'tm kill-server 2>/dev/null' EXIT
+at_exit 'tm kill-server'
 
-fail() {
-  echo "FAIL: $*"
+fail_details() {
   echo "--- the pane:"
   tm capture-pane -p -e -t galo 2>/dev/null | head -5 | cut -c1-200 | cat -v
-  exit 1
 }
 
 wait_for() {
   local pattern=$1 what=$2
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     tm capture-pane -p -t galo | grep -q -- "$pattern" && return 0
     sleep 0.1
   done

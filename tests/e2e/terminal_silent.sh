@@ -7,33 +7,16 @@
 # Usage: terminal_silent.sh <galo_en> [<galo_es>]
 set -u
 galo_en=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in script python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$here/lib/common.bash"
+need script python3
 
-work=$(mktemp -d)
+make_work
 script_pid=""
-cleanup() {
-  [ -n "$script_pid" ] && kill "$script_pid" 2>/dev/null
-  exec 3>&- 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
+at_exit 'stop'
+fail_details() {
   [ -f "$work/out" ] && { echo "--- the terminal's output:"; head -c 400 "$work/out" | cat -v; echo; }
-  exit 1
-}
-wait_until() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "timed out after ${seconds} s waiting for $what"
-    sleep 0.1
-  done
 }
 output_has() { grep -aq -- "$1" "$work/out" 2>/dev/null; }
 
@@ -48,6 +31,7 @@ start() {
   script_pid=$!
 }
 stop() {
+  [ -n "$script_pid" ] || return 0
   kill "$script_pid" 2>/dev/null
   wait "$script_pid" 2>/dev/null
   script_pid=""

@@ -6,28 +6,21 @@
 set -u
 galo_en="$1"
 galo_es="$2"
-work="$(mktemp -d)"
+source "$(dirname "$0")/lib/common.bash"
+need tmux
+make_work
 socket="galo_verdict_$$"
-have_tmux=1
-command -v tmux >/dev/null || have_tmux=0
 tm() { tmux -L "$socket" "$@"; }
 # Targets name sessions exactly ("=en:"): a bare "en" would also match a
 # window whose name starts with it, such as "env" in the other session.
-cleanup() {
-  ((have_tmux)) && tm kill-server 2>/dev/null
-  # The panes' shells may still be writing their last file for a moment.
-  rm -rf "$work" 2>/dev/null || { sleep 0.5; rm -rf "$work"; }
-}
-trap cleanup EXIT
+at_exit 'tm kill-server'
 
 shown_pane=""
-fail() {
-  echo "FAIL: $*"
+fail_details() {
   if [ -n "$shown_pane" ]; then
     echo "--- the pane:"
     cat "$shown_pane"
   fi
-  exit 1
 }
 
 # A verdict given as plain lines in a file: the banner, the reference
@@ -57,7 +50,7 @@ check_verdict_lines() {
 
 # ---- In a terminal: each edition in its own tmux pane, started by a
 # runner that notes the status and the terminal's modes afterwards.
-if ((have_tmux)); then
+{
   cat >"$work/run.sh" <<'RUNNER'
 stty -g >"$RUN_DIR/before.$1"
 start=$SECONDS
@@ -81,7 +74,7 @@ RUNNER
   done
   tm send-keys -t =en: "clear; bash $work/run.sh en $galo_en /T /S:10" Enter
   tm send-keys -t =es: "clear; bash $work/run.sh es $galo_es /T /S:10" Enter
-fi
+}
 
 # ---- Through a pipe: nothing live, the verdict as plain lines at the end.
 start=$SECONDS
@@ -94,10 +87,6 @@ check_verdict_lines "$work/pipe_en.txt" "This machine:" "See you next test..."
 grep -q $'\e' "$work/pipe_en.txt" && fail "the piped verdict holds escape sequences"
 echo "PASS: the verdict through a pipe"
 
-if ((!have_tmux)); then
-  echo "SKIP: tmux is not installed; the verdict in a terminal was not checked"
-  exit 0
-fi
 
 check_pane() {
   local ed="$1" this_machine="$2" see_you="$3"

@@ -6,34 +6,24 @@
 # as it does in a terminal (status 130). Drives tests/window_probe, a small
 # program that shows known shapes through the real host.
 set -u
+source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/xvfb.bash"
 galo_en="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 probe="$(dirname "$galo_en")/tests/window_probe"
 
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
-for tool in xdotool xwd convert compare; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
-done
-[ -x "$probe" ] || { echo "FAIL: no window probe at $probe"; exit 1; }
+need Xvfb xdotool xwd convert compare tmux
+[ -x "$probe" ] || fail "no window probe at $probe"
 
 # In a sanitizer build, the system's display libraries (D-Bus, the GL
 # drivers) keep a few allocations to the end; leaks are the unit tests' job.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-work=$(mktemp -d)
-xvfb_pid=
+make_work
 probe_pid=
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit '[ -n "$probe_pid" ] && kill "$probe_pid"'
 
-fail() {
-  echo "FAIL: $*"
+fail_details() {
   [ -s "$work/err" ] && { echo "--- probe's stderr:"; cat "$work/err"; }
-  exit 1
 }
 
 # Xvfb picks a free display itself and tells its number.
@@ -45,23 +35,18 @@ start_probe() {
   rm -f "$work/picture.png" "$work/keys.log"
   (cd "$work" && exec "$probe" "$mode" "$work/picture.png" "$work/keys.log" </dev/null >"$work/out" 2>"$work/err") &
   probe_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
-  [ -n "$window" ] || fail "no window appeared ($mode)"
-  for _ in $(seq 100); do
-    [ -s "$work/picture.png" ] && [ -e "$work/keys.log" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/picture.png" ] || fail "the probe saved no picture ($mode)"
-  sleep 0.5
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+  [ -n "$window" ] || fail "no window was mapped within 60 s ($mode)"
+  wait_file 30 "$work/picture.png" "the probe's picture ($mode)"
+  wait_until 30 "the probe's key log ($mode)" test -e "$work/keys.log"
+  # The probe shows its shapes, then waits for keys.
+  wait_key_wait 30 "$probe_pid" "the probe to wait for keys ($mode)"
 }
 
 # Ends the probe and returns its status.
 end_status() {
   local status
-  for _ in $(seq 100); do
-    kill -0 "$probe_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_ended 30 "$probe_pid" "the probe to end"
   wait "$probe_pid"
   status=$?
   probe_pid=
@@ -70,10 +55,13 @@ end_status() {
 
 # A screenshot shows only what is on the screen: the window goes to the
 # top-left corner first.
+window_size_is() {
+  [ "$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')" = "$1" ]
+}
 resize_window() {
   xdotool windowmove "$window" 0 0
   xdotool windowsize "$window" "$1" "$2"
-  sleep 0.7
+  wait_until 30 "the window to be $1x$2" window_size_is "$1x$2"
 }
 
 # The window's picture against the framebuffer scaled by sx x sy and placed
@@ -86,8 +74,10 @@ check_shot() {
   convert -size "${width}x${height}" xc:black \( "${picture:-$work/picture.png}" -scale "$scale" \) \
     -geometry "+$x+$y" -composite "$work/expected.png"
   local differing
-  # The window may still be taking its new size: look again for a while.
-  for _ in $(seq 20); do
+  # The program may still be drawing the window at its new size: look
+  # again for a while.
+  local deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
     xwd -id "$window" -silent | convert xwd:- "$work/shot.png" || fail "$what: no screenshot"
     differing=$(compare -metric AE "$work/shot.png" "$work/expected.png" "$work/diff.png" 2>&1)
     [ "$differing" = "0" ] && return 0
@@ -134,26 +124,20 @@ status=$?
 #    the window shows. Esc leaves the menu; the goodbye text goes to stdout.
 (cd "$work" && exec "$galo_en" </dev/null >"$work/out" 2>"$work/err") &
 probe_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window for the text mode"
-sleep 1.5  # the menu's opening animation
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+[ -n "$window" ] || fail "no window for the text mode was mapped within 60 s"
+# The menu opens with an animation, then waits for a key.
+wait_key_wait 60 "$probe_pid" "the menu to wait for a key after its animation"
 rm -f "$work/GALO0001.PNG"
 xdotool windowfocus --sync "$window"
 xdotool key F12
-for _ in $(seq 50); do
-  [ -s "$work/GALO0001.PNG" ] && break
-  sleep 0.1
-done
-[ -s "$work/GALO0001.PNG" ] || fail "F12 saved no picture of the text mode"
+wait_file 30 "$work/GALO0001.PNG" "the picture F12 saves of the text mode"
 picture="$work/GALO0001.PNG" check_shot "the text mode" 640 480 "100%x100%" 0 40
 # The window's title says so for a moment, then is the program's name again.
 title=$(xdotool getwindowname "$window")
 [ "$title" = "GALO - saved GALO0001.PNG" ] || fail "F12: the title says '$title'"
-for _ in $(seq 50); do
-  [ "$(xdotool getwindowname "$window")" = "GALO" ] && break
-  sleep 0.1
-done
-[ "$(xdotool getwindowname "$window")" = "GALO" ] || fail "F12: the note stayed in the title"
+title_is_plain() { [ "$(xdotool getwindowname "$window")" = "GALO" ]; }
+wait_until 30 "the note in the title to go (F12)" title_is_plain
 xdotool key Escape
 end_status || fail "galo_en ended with status $?"
 grep -q "See you next test" "$work/out" || fail "the goodbye text did not reach stdout: $(cat "$work/out")"
@@ -161,39 +145,37 @@ grep -q "See you next test" "$work/out" || fail "the goodbye text did not reach 
 # 5. With a terminal: the menu stays in the terminal, the CPU chart opens
 #    the window, and the window goes out of sight when the program returns
 #    to the menu; a second visit shows it again at once.
-if command -v tmux >/dev/null; then
-  socket="galo_window_$$"
-  tm() { tmux -L "$socket" "$@"; }
-  pane_has() { tm capture-pane -p -t galo | grep -q -- "$1"; }
-  visible_windows() { xdotool search --onlyvisible --name '^GALO$' 2>/dev/null | wc -l; }
-  tm new-session -d -s galo -x 80 -y 25 "env DISPLAY=$DISPLAY $galo_en; echo STATUS=\$?; sleep 60"
-  for _ in $(seq 100); do pane_has "Main menu" && break; sleep 0.1; done
-  pane_has "Main menu" || { tm kill-server; fail "no menu in the terminal"; }
-  [ "$(visible_windows)" = 0 ] || { tm kill-server; fail "a window opened for the text mode"; }
-  tm send-keys -t galo Down
-  sleep 0.3
-  tm send-keys -t galo Enter
-  # The CPU speed test runs first.
-  window=$(timeout 120 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
-  [ -n "$window" ] || { tm kill-server; fail "the CPU chart opened no window"; }
-  tm send-keys -t galo Escape
-  for _ in $(seq 100); do [ "$(visible_windows)" = 0 ] && break; sleep 0.1; done
-  [ "$(visible_windows)" = 0 ] || { tm kill-server; fail "the window stayed after the chart"; }
-  for _ in $(seq 100); do pane_has "Main menu" && break; sleep 0.1; done
-  pane_has "Main menu" || { tm kill-server; fail "the menu did not come back to the terminal"; }
-  tm send-keys -t galo Down
-  sleep 0.3
-  tm send-keys -t galo Enter
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
-  [ -n "$window" ] || { tm kill-server; fail "the window did not show again"; }
-  tm send-keys -t galo Escape
-  sleep 0.5
-  tm send-keys -t galo Escape
-  for _ in $(seq 100); do pane_has "^STATUS=" && break; sleep 0.1; done
-  pane_has "^STATUS=0" || { tm capture-pane -p -t galo; tm kill-server; fail "galo_en did not end cleanly"; }
-  tm kill-server
-else
-  echo "note: tmux is missing, the window beside a terminal is not tested"
-fi
+socket="galo_window_$$"
+tm() { tmux -L "$socket" "$@"; }
+at_exit 'tm kill-server'
+pane_has() { tm capture-pane -p -t galo | grep -q -- "$1"; }
+visible_windows() { xdotool search --onlyvisible --name '^GALO$' 2>/dev/null | wc -l; }
+no_window_visible() { [ "$(visible_windows)" = 0 ]; }
+fail_details() { [ -n "$(tm list-sessions 2>/dev/null)" ] && { echo "--- the pane:"; tm capture-pane -p -t galo; }; }
+tm new-session -d -s galo -x 80 -y 25 "env DISPLAY=$DISPLAY $galo_en; echo STATUS=\$?; sleep 60"
+wait_until 60 "the menu in the terminal" pane_has "Main menu"
+galo_pid=$(pgrep -P "$(tm display -p -t galo '#{pane_pid}')" | head -1)
+[ -n "$galo_pid" ] || fail "galo_en is not running in the terminal"
+wait_key_wait 60 "$galo_pid" "the menu to wait for a key"
+no_window_visible || fail "a window opened for the text mode"
+tm send-keys -t galo Down Enter
+# The CPU speed test runs first.
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+[ -n "$window" ] || fail "the CPU chart opened no window"
+wait_key_wait 120 "$galo_pid" "the CPU chart to wait for a key"
+tm send-keys -t galo Escape
+wait_until 30 "the window to go after the chart" no_window_visible
+wait_until 30 "the menu to come back to the terminal" pane_has "Main menu"
+wait_key_wait 60 "$galo_pid" "the menu to wait for a key again"
+tm send-keys -t galo Down Enter
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+[ -n "$window" ] || fail "the window did not show again"
+wait_key_wait 120 "$galo_pid" "the second CPU chart to wait for a key"
+tm send-keys -t galo Escape
+wait_until 30 "the menu after the second chart" pane_has "Main menu"
+wait_key_wait 60 "$galo_pid" "the menu to wait for a key at the end"
+tm send-keys -t galo Escape
+wait_until 30 "the end of galo_en" pane_has "^STATUS="
+pane_has "^STATUS=0" || fail "galo_en did not end cleanly"
 
 echo "PASS: the window shows the framebuffer exactly and its keys reach the program"

@@ -5,28 +5,17 @@
 # changes the machine line; the CPU-only item shows its chart and P hands a
 # job to a recording stand-in for lp. Usage: window_charts.sh <galo_en> <galo_es>
 set -u
+source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/xvfb.bash"
 galo_en="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
-for tool in xdotool xwd convert compare; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
+need Xvfb xdotool xwd convert compare
+make_work
 galo_pid=
-cleanup() {
-  [ -n "$galo_pid" ] && kill "$galo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit '[ -n "$galo_pid" ] && kill "$galo_pid"'
 
-fail() {
-  echo "FAIL: $*"
+fail_details() {
   [ -s "$work/run/err" ] && { echo "--- galo's stderr:"; cat "$work/run/err"; }
-  exit 1
 }
 
 start_xvfb_screen 1024x768
@@ -42,12 +31,14 @@ chmod +x "$work/bin/lp"
 
 (cd "$work/run" && PATH="$work/bin:$PATH" exec "$galo_en" /S:1 </dev/null >out 2>err) &
 galo_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window appeared"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+[ -n "$window" ] || fail "no window was mapped within 60 s"
 # One to one: a 640 x 480 window in the top-left corner.
 xdotool windowmove "$window" 0 0
 xdotool windowsize "$window" 640 480
-sleep 1
+window_is_640x480() { [ "$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')" = 640x480 ]; }
+wait_until 30 "the window to be 640x480" window_is_640x480
+wait_key_wait 60 "$galo_pid" "the menu to wait for a key after its animation"
 
 shot() { xwd -id "$window" -silent | convert xwd:- "$work/$1.png" || fail "no screenshot"; }
 # The colour of one pixel of a picture, as RRGGBB.
@@ -55,21 +46,28 @@ pixel() { convert "$work/$1.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 type_key() {
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key --window "$window" "$@" 2>/dev/null
-  sleep 0.5
 }
 
 WHITE=FFFFFF DARK_GREY=555555 LIGHT_GREY=AAAAAA BLUE=0000AA RED=AA0000 LIGHT_BLUE=5555FF
 LIGHT_RED=FF5555
 
-# Waits until the screen shows a chart's frame: raised outside, sunken inside.
+# Whether the screen shows a chart's frame: raised outside, sunken inside.
+chart_shown() {
+  shot current
+  [ "$(pixel current 1 1)" = $WHITE ] && [ "$(pixel current 639 479)" = $DARK_GREY ] &&
+    [ "$(pixel current 6 12)" = $DARK_GREY ] && [ "$(pixel current 12 416)" = $DARK_GREY ] &&
+    [ "$(pixel current 16 429)" = $RED ]
+}
+no_chart_shown() { ! chart_shown; }
+
+# Waits until the screen shows a chart's frame.
 wait_for_chart() {
   local what=$1
   for _ in $(seq 240); do
-    shot current
-    if [ "$(pixel current 1 1)" = $WHITE ] && [ "$(pixel current 639 479)" = $DARK_GREY ] &&
-       [ "$(pixel current 6 12)" = $DARK_GREY ] && [ "$(pixel current 12 416)" = $DARK_GREY ] &&
-       [ "$(pixel current 16 429)" = $RED ]; then
-      sleep 0.5
+    if chart_shown; then
+      # The chart is complete once the program waits for a key on it.
+      wait_key_wait 60 "$galo_pid" "the $what to wait for a key"
+      shot current
       return 0
     fi
     kill -0 "$galo_pid" 2>/dev/null || fail "galo ended before the $what appeared"
@@ -91,7 +89,7 @@ wait_for_chart "test chart"
 shot test_chart
 # The window shows the video memory pixel for pixel: F12 saves it.
 type_key F12
-[ -s "$work/run/GALO0001.PNG" ] || fail "F12 saved no picture of the test chart"
+wait_file 30 "$work/run/GALO0001.PNG" "the picture F12 saves of the test chart"
 differing=$(compare -metric AE "$work/test_chart.png" "$work/run/GALO0001.PNG" "$work/diff.png" 2>&1)
 [ "$differing" = 0 ] || fail "the window differs from the chart's video memory in $differing pixels"
 
@@ -114,15 +112,20 @@ expect_pixel test_chart 25 6 $BLUE "the banner's first stroke (G)"
 # 2. M steps the reference machine: the machine line is drawn again.
 convert "$work/test_chart.png" -crop 264x7+355+451 +repage "$work/machine_before.png"
 type_key m
+machine_line_changed() {
+  shot after_m
+  convert "$work/after_m.png" -crop 264x7+355+451 +repage "$work/machine_after.png"
+  [ "$(compare -metric AE "$work/machine_before.png" "$work/machine_after.png" null: 2>&1)" != 0 ]
+}
+wait_until 30 "M to change the machine line" machine_line_changed
+wait_key_wait 60 "$galo_pid" "the test chart to wait for a key after M"
 shot after_m
-convert "$work/after_m.png" -crop 264x7+355+451 +repage "$work/machine_after.png"
-differing=$(compare -metric AE "$work/machine_before.png" "$work/machine_after.png" null: 2>&1)
-[ "$differing" != 0 ] || fail "M did not change the machine line"
 expect_pixel after_m 12 27 $BLUE "the bars after M"
 echo "PASS: the test chart in the window"
 
 # 3. Esc, Down and Enter: the CPU chart, with the stored result.
 type_key Escape
+wait_until 60 "the menu after the test chart" no_chart_shown
 type_key Down Return
 wait_for_chart "CPU chart"
 shot cpu_chart
@@ -135,7 +138,7 @@ expect_pixel cpu_chart 593 300 $LIGHT_RED "this machine's bar"
 expect_pixel cpu_chart 433 400 $BLUE "the fastest reference machine's bar"
 expect_pixel cpu_chart 600 420 $BLUE "the machine panel"
 type_key p
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   ls "$work/jobs"/job.* >/dev/null 2>&1 && break
   sleep 0.1
 done
@@ -147,10 +150,7 @@ echo "PASS: the CPU chart in the window printed through lp"
 # 4. Esc twice: back to the menu, then the goodbye; the program ends.
 type_key Escape
 type_key Escape
-for _ in $(seq 100); do
-  kill -0 "$galo_pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_ended 60 "$galo_pid" "galo to end after Esc twice"
 wait "$galo_pid"
 status=$?
 galo_pid=

@@ -11,41 +11,20 @@ set -u
 galo_en=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in xterm Xvfb xdotool xwd convert identify python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$here/lib/common.bash"
+source "$here/lib/xvfb.bash"
+need xterm Xvfb xdotool xwd convert identify python3
 
-work=$(mktemp -d)
-xvfb_pid=""
-xterm_pid=""
-cleanup() {
-  [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
+make_work
+fail_details() {
   if [ -f "$work/shot.png" ]; then
     cp "$work/shot.png" "${TMPDIR:-/tmp}/xterm_sixel_failure.png" &&
       echo "(the last screenshot: ${TMPDIR:-/tmp}/xterm_sixel_failure.png)"
   fi
-  exit 1
-}
-wait_until() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "timed out after ${seconds} s waiting for $what"
-    sleep 0.1
-  done
 }
 file_exists() { [ -s "$1" ]; }
 program_ended() { [ -e "$work/ended" ]; }
 
-source "$here/lib/xvfb.bash"
 start_xvfb_screen 1024x768
 
 # The fixed font's cells are 6 x 13 pixels: 120 x 40 cells hold 640 x 480 at
@@ -59,6 +38,7 @@ xterm -ti vt340 -geometry 120x40+0+0 -fn fixed -b 0 -bw 0 \
   -e sh -c "cd '$work' && env -u COLORTERM -u DISPLAY -u GALO_PICTURE TERM=xterm \
     '$galo_en' /S:1 /F:RESULT; printf 'prompt\$ '; touch ended; sleep 600" &
 xterm_pid=$!
+at_exit "kill $xterm_pid"
 
 find_window() {
   window=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -1)

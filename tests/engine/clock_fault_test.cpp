@@ -61,6 +61,7 @@ class JumpingClock final : public Clock {
     return clock_.read();
   }
   void sleepNanoseconds(int64_t nanoseconds) override { clock_.sleepNanoseconds(nanoseconds); }
+  int64_t fineNanoseconds() override { return clock_.fineNanoseconds(); }
 
   int64_t reads() const { return reads_; }
 

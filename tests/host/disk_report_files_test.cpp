@@ -3,12 +3,33 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "host/signals.h"
 #include "platform/platform_failure.h"
+
+// A file system that refuses to set permissions (a FAT stick, some network
+// shares) answers fchmod with EPERM. The report's writer is linked into
+// this test, so this definition stands in for the C library's while
+// refuseFchmod is set.
+namespace {
+bool refuseFchmod = false;
+}
+extern "C" int fchmod(int fd, mode_t mode) {
+  if (refuseFchmod) {
+    errno = EPERM;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
+}
 
 namespace galo {
 namespace {
@@ -170,6 +191,119 @@ TEST_F(DiskReportFilesTest, AnUnfinishedReportLeavesNothingBehind) {
     files.print("other", true);
   }
   EXPECT_EQ(read("R.TXT"), "previous\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"R.TXT"});
+}
+
+// Runs body in a child process with the program's signal handling and
+// returns how the child ended.
+template <typename Body>
+int inChild(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    installSignalHandling();
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+TEST_F(DiskReportFilesTest, AFileSizeLimitIsAWriteFailureThatLeavesNothingBehind) {
+  write("R.TXT", "previous\r\n");
+  const int status = inChild([&] {
+    const rlimit oneKilobyte{1024, 1024};
+    ::setrlimit(RLIMIT_FSIZE, &oneKilobyte);
+    DiskReportFiles files(folder);
+    files.open("R.TXT");
+    for (int i = 0; i < 100; ++i) files.print(std::string(78, '\xDB'), true);
+    try {
+      files.close();
+    } catch (const PlatformFailure& failure) {
+      ::_exit(std::string(failure.what()) == "cannot write the report file R.TXT: File too large"
+                  ? 0
+                  : 2);
+    }
+    ::_exit(3);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read("R.TXT"), "previous\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"R.TXT"});
+}
+
+TEST_F(DiskReportFilesTest, ASignalDuringTheWriteRemovesTheTemporaryFile) {
+  write("R.TXT", "previous\r\n");
+  for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGSEGV}) {
+    const int status = inChild([&] {
+      DiskReportFiles files(folder);
+      files.open("R.TXT");
+      files.print("half a report", true);
+      ::raise(signalNumber);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signalNumber);
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    EXPECT_EQ(read("R.TXT"), "previous\r\n") << strsignal(signalNumber);
+    EXPECT_EQ(entries(), std::vector<std::string>{"R.TXT"}) << strsignal(signalNumber);
+  }
+}
+
+TEST_F(DiskReportFilesTest, TheNextReportRemovesWhatAKilledRunLeftButNotAReportBeingWritten) {
+  // A run killed outright (kill -9) during its write: a temporary file with
+  // part of a report, nobody holding it.
+  write(".R.TXT.a1B2c3", "half a rep");
+  write(".OTHER.TXT.a1B2c3", "another report's");
+  // Another run writing the same report right now.
+  DiskReportFiles other(folder);
+  other.open("R.TXT");
+  other.print("the other run's report", true);
+
+  DiskReportFiles files(folder);
+  files.open("R.TXT");
+  files.print("this run's report", true);
+  files.close();
+  EXPECT_EQ(read("R.TXT"), "this run's report\r\n");
+  std::vector<std::string> left = entries();
+  EXPECT_EQ(left.size(), 3U);
+  EXPECT_EQ(left[0], ".OTHER.TXT.a1B2c3");
+  EXPECT_EQ(left[1].rfind(".R.TXT.", 0), 0U) << "the other run's file is left alone";
+  EXPECT_NE(left[1], ".R.TXT.a1B2c3");
+
+  other.close();
+  EXPECT_EQ(read("R.TXT"), "the other run's report\r\n");
+}
+
+TEST_F(DiskReportFilesTest, AReplacedReportKeepsItsPermissions) {
+  const mode_t mask = ::umask(022);
+  write("R.TXT", "previous\r\n");
+  ::chmod((folder + "/R.TXT").c_str(), 0640);
+  DiskReportFiles files(folder);
+  files.open("R.TXT");
+  files.print("new", true);
+  files.close();
+  files.open("NEW.TXT");
+  files.print("new", true);
+  files.close();
+  ::umask(mask);
+  struct stat replaced {};
+  ASSERT_EQ(::stat((folder + "/R.TXT").c_str(), &replaced), 0);
+  EXPECT_EQ(replaced.st_mode & 0777, 0640U);
+  struct stat created {};
+  ASSERT_EQ(::stat((folder + "/NEW.TXT").c_str(), &created), 0);
+  EXPECT_EQ(created.st_mode & 0777, 0644U) << "a new report gets what the umask allows";
+}
+
+TEST_F(DiskReportFilesTest, AFileSystemThatRefusesPermissionsStillTakesTheReport) {
+  write("R.TXT", "previous\r\n");
+  DiskReportFiles files(folder);
+  files.open("R.TXT");
+  files.print("new", true);
+  refuseFchmod = true;
+  EXPECT_NO_THROW(files.close());
+  refuseFchmod = false;
+  EXPECT_EQ(read("R.TXT"), "new\r\n");
   EXPECT_EQ(entries(), std::vector<std::string>{"R.TXT"});
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -62,12 +63,12 @@ class LpPrinterTest : public ::testing::Test {
   std::string savedPath;
 };
 
-TEST_F(LpPrinterTest, HandsOneJobToLpAsUtf8WithNoArguments) {
-  installLp("echo \"$#:$*\" >> '" + folder + "/args'\ncat >> '" + folder +
+TEST_F(LpPrinterTest, HandsOneJobToLpAsUtf8TypedAsTextAndTitled) {
+  installLp("for a in \"$@\"; do echo \"[$a]\"; done >> '" + folder + "/args'\ncat >> '" + folder +
             "/jobs'\necho '--' >> '" + folder + "/jobs'\necho 'request id is stand-in-1'\n");
   LpPrinter printer;
   printer.print("\x0F", true);
-  printer.print("GALO", true);
+  printer.print(" GALO v1.3.0 - Result report ", true);
   printer.print("\xC4\xC4", true);
   printer.print("\xB2\xDB", false);
   printer.print(" 100%", true);
@@ -77,11 +78,17 @@ TEST_F(LpPrinterTest, HandsOneJobToLpAsUtf8WithNoArguments) {
   EXPECT_FALSE(printer.hasPendingJob());
   // The condensed-print code stays a control code; the shades, blocks and
   // rules become their Unicode characters.
-  EXPECT_EQ(read("jobs"), "\x0F\nGALO\n\u2500\u2500\n\u2593\u2588 100%\n--\n");
-  EXPECT_EQ(read("args"), "0:\n") << "lp gets a fixed, empty argument list";
+  EXPECT_EQ(read("jobs"),
+            "\x0F\n GALO v1.3.0 - Result report \n\u2500\u2500\n\u2593\u2588 100%\n--\n");
+  // Typed, so that every queue renders it as text (a PDF queue prints an
+  // untyped job from stdin as a blank page), and titled with the first
+  // line that holds text; one word per argument, no shell in between.
+  const std::string arguments =
+      "[-o]\n[document-format=text/plain]\n[-t]\n[GALO v1.3.0 - Result report]\n";
+  EXPECT_EQ(read("args"), arguments);
 
   printer.submitJob();  // nothing collected: no job
-  EXPECT_EQ(read("args"), "0:\n");
+  EXPECT_EQ(read("args"), arguments);
 }
 
 TEST_F(LpPrinterTest, LpsOwnMessageWhenItFails) {
@@ -115,6 +122,49 @@ TEST_F(LpPrinterTest, ALpThatNeverEndsIsStoppedAndSaysSo) {
     for (int i = 0; i < 2000; ++i) printer.print(std::string(80, 'x'), true);
     EXPECT_EQ(submitFailure(printer), "lp: no answer from the print system; the job was cancelled");
   }
+}
+
+TEST_F(LpPrinterTest, WhatLpSaysIsBoundedHoweverMuchItTalks) {
+  // One that floods stderr without end and one that floods stdout: the
+  // program keeps a few kilobytes, stays small and stops lp at its time.
+  for (const char* body :
+       {"cat > /dev/null\nexec yes GARBAGE >&2\n", "cat > /dev/null\nexec yes GARBAGE\n"}) {
+    installLp(body);
+    LpPrinter printer(1.0);
+    printer.print("report", true);
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(submitFailure(printer), "lp: no answer from the print system; the job was cancelled")
+        << body;
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    // A second of `yes` is some hundreds of megabytes; kept, it would show.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes grown, " << body;
+  }
+  // And its message is still its first line when it fails after talking.
+  installLp(
+      "cat > /dev/null\necho 'lp: Error - too much' >&2\nyes GARBAGE | head -c 10000000 >&2\n"
+      "exit 1\n");
+  LpPrinter printer;
+  printer.print("report", true);
+  EXPECT_EQ(submitFailure(printer), "lp: Error - too much");
+}
+
+TEST_F(LpPrinterTest, ALpThatEndsWellIsASuccessEvenIfItsHelperHoldsItsOutput) {
+  // lp hands the job to a helper that stays (holding lp's stdout and
+  // stderr open) and ends with status 0: the job was accepted.
+  installLp("cat > '" + folder +
+            "/jobs'\necho 'request id is stand-in-2'\nsleep 600 &\necho $! > '" + folder +
+            "/helper'\nexit 0\n");
+  LpPrinter printer(20);
+  printer.print("report", true);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(submitFailure(printer), "no failure");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
+      << "the program waited for lp's helper rather than for lp";
+  EXPECT_EQ(read("jobs"), "report\n");
+  const pid_t helper = static_cast<pid_t>(std::stol(read("helper")));
+  if (helper > 0) ::kill(helper, SIGKILL);
 }
 
 TEST_F(LpPrinterTest, AWaitForAHungLpEndsAsSoonAsTheProgramGivesUp) {

@@ -195,6 +195,45 @@ TEST(TerminalPresenterGrid, FinishLeavesTheScreenAndPutsTheCursorBelowIt) {
   }
 }
 
+// The goodbye text and the verdict end with an empty line: the prompt
+// belongs below it, where the emulated cursor stands, not on it.
+TEST(TerminalPresenterGrid, FinishKeepsATrailingEmptyLine) {
+  struct Case {
+    int emptyLines;  // printed after the last text line
+    int expectedCursorRow;
+    int expectedScrolls;
+  };
+  for (const Case& c : {Case{0, 3, 0}, Case{1, 4, 0}, Case{2, 5, 0}}) {
+    ModelPort port;
+    TerminalPresenter presenter(port, ColourDepth::Ansi16);
+    Display display;
+    display.clearScreen();
+    display.locate(1, 1, false);
+    display.printText("Thanks for using GALO v1.3.0", true);
+    display.printText("See you next test....", true);
+    for (int i = 0; i < c.emptyLines; ++i) display.printText("", true);
+    presenter.finish(display);
+    EXPECT_EQ(port.model.cursorRow(), c.expectedCursorRow) << c.emptyLines;
+    EXPECT_EQ(port.model.cursorColumn(), 1);
+    EXPECT_EQ(port.model.scrolls(), c.expectedScrolls);
+    EXPECT_EQ(port.model.trimmedRow(2), "See you next test....");
+  }
+  // At the bottom: the text window scrolled, the empty line is row 24 and
+  // the prompt comes on the last row.
+  ModelPort port;
+  TerminalPresenter presenter(port, ColourDepth::Ansi16);
+  Display display;
+  display.clearScreen();
+  display.locate(24, 1, false);
+  display.printText("verdict", true);
+  display.printText("", true);  // the empty line on row 25; the text window scrolls
+  presenter.finish(display);
+  EXPECT_EQ(port.model.cursorRow(), 25);
+  EXPECT_EQ(port.model.scrolls(), 0);
+  EXPECT_EQ(port.model.trimmedRow(23), "verdict");
+  EXPECT_EQ(port.model.trimmedRow(24), "");
+}
+
 TEST(TerminalPresenterGrid, ABackgroundColourCountsAsWritten) {
   ModelPort port;
   TerminalPresenter presenter(port, ColourDepth::Ansi16);
@@ -334,6 +373,37 @@ TEST(TerminalPresenterPicture, GraphicsBecomeSymbolsInTheTerminalsColours) {
   presenter.finish(display);
   EXPECT_EQ(port.model.cursorRow(), 25);
   EXPECT_EQ(port.model.scrolls(), 1);
+}
+
+// A failure on a chart is a red strip in video memory, too small to read
+// in a picture of symbols: its text is written over the picture's top row,
+// and the picture comes back when the failure is cleared.
+TEST(TerminalPresenterPicture, AFailureNoteIsReadableTextOverThePicture) {
+  ModelPort port(80, 25);
+  TerminalPresenter presenter(port, ColourDepth::Ansi16);
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  display.drawLine(0, 0, 639, 479, 1, kSolidPattern, LineKind::FilledBox);  // all blue
+  presenter.refresh(display);
+  presenter.setNote("cannot write the report file FULL/R.TXT: No space left on device (ENOSPC)");
+  display.setPixel(5, 400, 2);  // the chart changes as the strip is drawn
+  presenter.refresh(display);
+  const std::string text = " cannot write the report file FULL/R.TXT: No space left on device (";
+  EXPECT_EQ(port.model.row(1).substr(0, 67), text.substr(0, 66) + " ")
+      << "cut to the picture's width, one blank on either side";
+  EXPECT_EQ(port.model.at(1, 2).foreground, 7 + 8);  // white
+  EXPECT_EQ(port.model.at(1, 2).background, 1);      // on red
+  EXPECT_EQ(solidColourAt(port.model, 12, 30), 4) << "the rest of the picture stays";
+
+  // Later refreshes leave the note alone, also where the first row changes.
+  display.drawLine(0, 0, 639, 8, 2, kSolidPattern, LineKind::FilledBox);
+  presenter.refresh(display);
+  EXPECT_EQ(port.model.at(1, 3).character, U'a');
+
+  presenter.setNote("");
+  display.setPixel(7, 400, 2);
+  presenter.refresh(display);
+  EXPECT_NE(port.model.at(1, 3).character, U'a') << "the picture is back";
 }
 
 TEST(TerminalPresenterPicture, ATrueColourTerminalGetsThePalettesExactColours) {

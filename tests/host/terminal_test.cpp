@@ -9,7 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
+#include <utility>
 
 namespace galo {
 namespace {
@@ -65,8 +67,12 @@ int endBySignal(PseudoTerminal& tty, int signalNumber) {
 }
 
 TEST(TerminalTest, EveryEndingSignalGivesTheTerminalBackAndEndsWithThatSignal) {
+  // Every signal whose default action ends the process: those a user or
+  // another program sends, the resource limit on processor time, and the
+  // crashes.
   for (int signalNumber :
-       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPWR,
+        SIGSTKFLT, SIGXCPU, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
     PseudoTerminal tty;
     termios before{};
     ASSERT_EQ(::tcgetattr(tty.slave, &before), 0);
@@ -93,6 +99,64 @@ TEST(TerminalTest, EveryEndingSignalGivesTheTerminalBackAndEndsWithThatSignal) {
     EXPECT_NE(below, std::string::npos) << strsignal(signalNumber);
     EXPECT_NE(cursor, std::string::npos) << strsignal(signalNumber);
   }
+}
+
+// A write into a pipe whose reader has gone, or past the file-size limit,
+// fails with an error the program reports instead of ending it silently
+// with the terminal raw.
+TEST(TerminalTest, WriteErrorsAreErrorsNotSignals) {
+  for (const auto& [signalNumber, expectedError] :
+       {std::pair{SIGPIPE, EPIPE}, std::pair{SIGXFSZ, EFBIG}}) {
+    PseudoTerminal tty;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Terminal terminal(tty.slave, tty.slave);
+      terminal.enterRawMode();
+      int error = 0;
+      if (signalNumber == SIGPIPE) {
+        int fds[2];
+        if (::pipe(fds) != 0) ::_exit(98);
+        ::close(fds[0]);
+        if (::write(fds[1], "x", 1) < 0) error = errno;
+      } else {
+        const rlimit oneKilobyte{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &oneKilobyte);
+        char name[] = "/tmp/galo-fsize-XXXXXX";
+        const int fd = ::mkstemp(name);
+        ::unlink(name);
+        const std::string block(4096, 'x');
+        if (::write(fd, block.data(), block.size()) >= 0 &&
+            ::write(fd, block.data(), block.size()) < 0) {
+          error = errno;
+        }
+      }
+      ::_exit(error == expectedError ? 0 : 97);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << strsignal(signalNumber) << " ended the program";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << strsignal(signalNumber);
+  }
+}
+
+// A parent that ignores SIGCHLD hands that on; the program must still be
+// able to wait for the children it starts (lp).
+TEST(TerminalTest, AnInheritedIgnoredChildSignalIsGivenItsDefaultBack) {
+  PseudoTerminal tty;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGCHLD, SIG_IGN);
+    Terminal terminal(tty.slave, tty.slave);
+    const pid_t grandchild = ::fork();
+    if (grandchild == 0) ::_exit(7);
+    int status = 0;
+    const pid_t waited = ::waitpid(grandchild, &status, 0);
+    ::_exit(waited == grandchild && WIFEXITED(status) && WEXITSTATUS(status) == 7 ? 0 : 96);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(TerminalTest, RawModeKeepsSignalsAndEnterButDropsEchoAndLineEditing) {

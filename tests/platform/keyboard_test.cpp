@@ -32,6 +32,7 @@ class SteppingClock final : public Clock {
     longestSleep = std::max(longestSleep, nanoseconds);
     now_ += nanoseconds;
   }
+  int64_t fineNanoseconds() override { return now_; }
   int64_t now_ = 0;
   int sleeps = 0;
   int64_t longestSleep = 0;

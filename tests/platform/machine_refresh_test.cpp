@@ -1,6 +1,7 @@
 // How often the machine shows the screen while a timed test reads the clock.
+// A refresh's cost is time on the machine's own clock, so a presenter here
+// costs virtual time and the counts do not depend on how busy the computer is.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include "support/test_machine.h"
 
@@ -9,46 +10,63 @@ namespace {
 
 class CountingPresenter final : public Presenter {
  public:
-  explicit CountingPresenter(long costMicroseconds) : cost_(costMicroseconds) {}
+  CountingPresenter(Clock& clock, int64_t costNanoseconds)
+      : clock_(clock), cost_(costNanoseconds) {}
   void refresh(const Display&) override {
     ++refreshes;
-    if (cost_ == 0) return;
-    const timespec pause{0, cost_ * 1000};
-    nanosleep(&pause, nullptr);
+    clock_.sleepNanoseconds(cost_);
   }
   void finish(const Display&) override {}
   int refreshes = 0;
 
  private:
-  long cost_;
+  Clock& clock_;
+  int64_t cost_;
 };
 
-// One virtual second of clock reads, the screen changing before each.
-int refreshesInOneSecond(long costMicroseconds) {
+// One virtual second of clock reads a millisecond apart, the screen changing
+// before each.
+int refreshesInOneSecond(int64_t costNanoseconds) {
   testkit::TestMachine t;
   t.clock.setStep(0.001);
-  CountingPresenter presenter(costMicroseconds);
+  t.clock.setTicking(false);
+  CountingPresenter presenter(t.clock, costNanoseconds);
   t.pc.setPresenter(&presenter);
   t.pc.display.setScreenMode(ScreenMode::Gfx320x200x256);
-  for (int i = 0; i < 1000; ++i) {
+  const double start = t.clock.seconds();
+  for (int i = 0; t.clock.seconds() - start < 1.0; ++i) {
     t.pc.display.setPixel(1, 1, static_cast<int16_t>(i & 255));
     t.pc.secondsSinceMidnight();
   }
   return presenter.refreshes;
 }
 
-TEST(MachineRefresh, AtMostSixtyTimesASecond) {
-  const int refreshes = refreshesInOneSecond(0);
-  EXPECT_GE(refreshes, 30);  // fewer only if the machine is very busy
-  EXPECT_LE(refreshes, 61);
+TEST(MachineRefresh, RefreshesFollowThePresentersCost) {
+  struct Case {
+    int64_t costNanoseconds;
+    int fewest, most;
+  };
+  // Free refreshes come at every look, 17 reads apart (1/60 s rounded up
+  // to whole milliseconds), plus the one for the new mode. A 1 ms refresh
+  // wants 20 ms and so waits for every other look; a 3 ms one for every
+  // fourth; a 50 ms one is held to four a second, its own cost on top.
+  const Case cases[] = {
+      {0, 58, 60},
+      {1'000'000, 28, 31},
+      {3'000'000, 14, 17},
+      {50'000'000, 4, 5},
+  };
+  for (const Case& c : cases) {
+    const int refreshes = refreshesInOneSecond(c.costNanoseconds);
+    EXPECT_GE(refreshes, c.fewest) << "cost " << c.costNanoseconds << " ns";
+    EXPECT_LE(refreshes, c.most) << "cost " << c.costNanoseconds << " ns";
+  }
 }
 
-// A refresh that costs 3 ms would take a fifth of a test at 60 a second; the
-// machine spaces such refreshes twenty times their cost apart instead.
-TEST(MachineRefresh, ASlowPresenterIsRefreshedLessOften) {
-  const int refreshes = refreshesInOneSecond(3000);
-  EXPECT_GE(refreshes, 5);
-  EXPECT_LE(refreshes, 17);  // 1 s / (20 x 3 ms), and one for the mode change
+// The same run twice gives the same refreshes: nothing but the machine's
+// clock decides them.
+TEST(MachineRefresh, TheSameRunRefreshesAlike) {
+  EXPECT_EQ(refreshesInOneSecond(2'000'000), refreshesInOneSecond(2'000'000));
 }
 
 }  // namespace

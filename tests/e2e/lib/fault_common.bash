@@ -1,10 +1,25 @@
-# Shared by the tests/e2e/fault_*.sh scripts (sourced, never run alone).
-# Each script sets `work` (a fresh folder) before sourcing.
+# Shared by the tests/e2e/fault_*.sh scripts (sourced after common.bash,
+# never run alone). Each script makes its `work` folder before sourcing.
+#
+#   picture_strip PNG        prints "strip" or "none": the red failure strip
+#   tm ARGS...               tmux on the script's own server ($socket)
+#   write_runner             writes $work/run.sh, which notes modes and status
+#   start_case NAME COLUMNS ROWS PROGRAM ARGS...
+#                            a tmux session running PROGRAM through the runner
+#   pane NAME                the text of a case's pane
+#   wait_pane NAME PATTERN WHAT [TRIES]
+#                            waits until the pane shows PATTERN (tenths of s)
+#   program_pid NAME         the program's pid in a case
+#   check_restored NAME STATUS [SECONDS]
+#                            the program ended with STATUS, terminal restored
+#   wait_idle NAME SECONDS   waits until a case's program is in a key wait
+#   wait_under_way NAME SECONDS
+#                            waits until a case's program is in a timed test
+#   start_xvfb, window_of PID, close_window WINDOW: the window under Xvfb
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+# The waits and fail come from the shared prologue; a script that sourced it
+# already keeps its own exit handling.
+declare -F wait_until >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 
 # Tells whether a PNG picture (the F12 pictures, 8-bit palette) shows the
 # red failure strip across its top rows: prints "strip" or "none".
@@ -83,7 +98,7 @@ start_case() {
 pane() { tm capture-pane -p -t "$1"; }
 
 wait_pane() {
-  local name=$1 pattern=$2 what=$3 tries=${4:-150}
+  local name=$1 pattern=$2 what=$3 tries=${4:-300}
   for _ in $(seq "$tries"); do
     pane "$name" | grep -q -- "$pattern" && return 0
     sleep 0.1
@@ -93,13 +108,12 @@ wait_pane() {
   fail "$name: timed out waiting for $what"
 }
 
+_child_of() { pgrep -P "$1" >/dev/null; }
 program_pid() {
   local name=$1 runner
-  for _ in $(seq 50); do
-    [ -s "$work/$name.runner" ] && break
-    sleep 0.1
-  done
+  wait_file 30 "$work/$name.runner" "$name: the runner to start"
   runner=$(cat "$work/$name.runner")
+  wait_until 30 "$name: the program to start" _child_of "$runner"
   pgrep -P "$runner" | head -1
 }
 
@@ -131,23 +145,22 @@ check_restored() {
 }
 
 # Waits until the program of a case waits for a key: its processor time
-# stands nearly still (a timed test or a pause keeps a core busy).
+# stands still (a timed test or a pause keeps a core busy).
 wait_idle() {
   local pid
   pid=$(program_pid "$1")
   [ -n "$pid" ] || fail "$1: no program running"
-  wait_idle_pid "$1" "$pid" "$2"
+  wait_key_wait "$2" "$pid" "$1: the program to wait for a key"
 }
 
-wait_idle_pid() {
-  local name=$1 pid=$2 seconds=$3 before after
-  for _ in $(seq $((seconds * 2))); do
-    before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || fail "$name: the program ended"
-    sleep 0.5
-    after=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || fail "$name: the program ended"
-    (( after - before < 15 )) && return 0
-  done
-  fail "$name: still busy after $seconds s"
+wait_idle_pid() { wait_key_wait "$3" "$2" "$1: the program to wait for a key"; }
+
+# Waits until the program of a case is in a timed test: it keeps a core busy.
+wait_under_way() {
+  local pid
+  pid=$(program_pid "$1")
+  [ -n "$pid" ] || fail "$1: no program running"
+  wait_busy "$2" "$pid" "$1: a timed test to be under way"
 }
 
 # ---- The window under Xvfb.
@@ -189,9 +202,10 @@ x.XFlush(display)
 PY
 }
 
-# The window of one process.
+# The window of one process, once it is mapped (--onlyvisible); empty if
+# none appears within 60 s.
 window_of() {
-  timeout 20 xdotool search --all --sync --onlyvisible --pid "$1" --name '^GALO$' 2>/dev/null | head -1
+  timeout 60 xdotool search --all --sync --onlyvisible --pid "$1" --name '^GALO$' 2>/dev/null | head -1
 }
 
 close_window() { python3 "$work/close.py" "$1"; }

@@ -1,0 +1,50 @@
+#pragma once
+// The process's signals. Every signal whose default action ends the
+// program first gives the outside world back (the device threads quiet, a
+// half-written report file removed, the terminal restored) and then ends
+// the process with that same signal, so the shell sees the usual status.
+// Write errors are errors, not deaths: SIGPIPE and SIGXFSZ are ignored and
+// the failed write is reported where it happened.
+#include <span>
+
+namespace galo {
+
+// Run from inside a signal handler: may only make async-signal-safe calls.
+using SignalHook = void (*)();
+
+// The signals that end the program by default and are caught: the ones a
+// user or another program sends (INT, TERM, HUP, QUIT, ALRM, USR1, USR2,
+// VTALRM, PROF, PWR, STKFLT), the resource limits (XCPU) and the crashes
+// (SEGV, BUS, FPE, ILL, ABRT, TRAP, SYS).
+std::span<const int> endingSignals();
+
+// Installs the handlers of every ending signal (one the program was started
+// with ignored, as by nohup, stays ignored), ignores SIGPIPE and SIGXFSZ,
+// and gives SIGCHLD its default action back, so that the program can wait
+// for the children it starts even when its parent ignored SIGCHLD. Safe to
+// call more than once.
+void installSignalHandling();
+// Puts the default actions back (the handlers' hooks stay registered).
+void removeSignalHandling();
+
+// The device threads' hook: called first by an ending signal's handler, so
+// that no half-drawn frame is being written while the terminal is restored.
+// Null until the devices set it.
+void setQuiesceDevices(SignalHook hook);
+
+// Hooks an ending signal runs, in the order added, before the process
+// ends: each gives back one thing the program holds. At most a handful.
+void addLeavingHook(SignalHook hook);
+void removeLeavingHook(SignalHook hook);
+
+// Ctrl+Z: beforeStop runs just before the process stops (with SIGTTOU
+// blocked, so that a program already in the background can still give the
+// terminal back); afterContinue runs on SIGCONT. Installs SIGTSTP (unless
+// it was ignored) and SIGCONT.
+void setSuspendHooks(SignalHook beforeStop, SignalHook afterContinue);
+void clearSuspendHooks();
+// SIGWINCH: the terminal was resized.
+void setResizeHook(SignalHook hook);
+void clearResizeHook();
+
+}  // namespace galo

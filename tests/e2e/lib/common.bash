@@ -1,0 +1,123 @@
+# The prologue every end-to-end script shares. Source it first:
+#
+#   source "$(dirname "$0")/lib/common.bash"
+#   need tmux python3        # skip unless these tools are installed
+#   make_work                # $work: a fresh folder, removed at exit
+#   at_exit 'tm kill-server' # more cleanup, run before $work goes
+#
+# A script ends with status 0 (passed), 1 (failed) or 77 (skipped; ctest
+# reports it so, through SKIP_RETURN_CODE). Waits never guess a time: each
+# polls for something it can see and fails, when its deadline passes, naming
+# what it waited for. Deadlines are generous, for a busy or small machine.
+#
+#   skip MESSAGE             prints "SKIP: MESSAGE" and exits 77
+#   need TOOL...             skips unless every TOOL is on PATH
+#   fail MESSAGE             prints "FAIL: MESSAGE", then whatever the
+#                            script's fail_details function prints; exits 1
+#   make_work                creates $work; kept at exit when KEEP is set
+#   at_exit COMMAND          runs COMMAND at exit, the latest first
+#   wait_until SECONDS WHAT COMMAND...
+#                            polls COMMAND until it succeeds, or fails with
+#                            "timed out after SECONDS s waiting for WHAT"
+#   wait_file SECONDS FILE WHAT
+#                            waits until FILE exists and is not empty
+#   wait_ended SECONDS PID WHAT
+#                            waits until process PID has ended
+#   wait_key_wait SECONDS PID WHAT
+#                            waits until process PID sits in a key wait: its
+#                            processor time stands still for a second
+#   wait_busy SECONDS PID WHAT
+#                            waits until process PID is working (a timed
+#                            test under way): its processor time grows
+
+fail() {
+  echo "FAIL: $*"
+  declare -F fail_details >/dev/null && fail_details
+  exit 1
+}
+
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+  done
+}
+
+_exit_commands=()
+at_exit() { _exit_commands=("$1" "${_exit_commands[@]}"); }
+_run_exit_commands() {
+  local status=$? command
+  for command in "${_exit_commands[@]}"; do eval "$command" 2>/dev/null; done
+  if [ -n "${work:-}" ] && [ -d "$work" ]; then
+    if [ -n "${KEEP:-}" ]; then
+      echo "kept $work"
+    else
+      # A pane's shell may still be writing its last file for a moment.
+      local try
+      for try in $(seq 50); do
+        rm -rf "$work" 2>/dev/null && break
+        sleep 0.1
+      done
+    fi
+  fi
+  exit "$status"
+}
+trap _run_exit_commands EXIT
+
+make_work() { work=$(mktemp -d); }
+
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "timed out after $seconds s waiting for $what"
+    sleep 0.1
+  done
+}
+
+_file_ready() { [ -s "$1" ]; }
+wait_file() { wait_until "$1" "$3" _file_ready "$2"; }
+
+_ended() { ! kill -0 "$1" 2>/dev/null; }
+wait_ended() { wait_until "$1" "$3" _ended "$2"; }
+
+# Processor time of a process in clock ticks (user and system).
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+
+# A key wait costs next to no processor time; a timed test keeps a core busy
+# however loaded the machine is, at a share that may be small. Still means
+# under 3 ticks in each of two half seconds in a row, busy means at least 3
+# ticks in half a second.
+wait_key_wait() {
+  local seconds=$1 pid=$2 what=$3 before after still=0
+  local deadline=$((SECONDS + seconds))
+  while ((SECONDS < deadline)); do
+    before=$(cpu_ticks "$pid") || fail "the program ended while waiting for $what"
+    sleep 0.5
+    after=$(cpu_ticks "$pid") || fail "the program ended while waiting for $what"
+    if ((after - before < 3)); then
+      ((++still >= 2)) && return 0
+    else
+      still=0
+    fi
+  done
+  fail "timed out after $seconds s waiting for $what (the program stayed busy)"
+}
+
+wait_busy() {
+  local seconds=$1 pid=$2 what=$3 before after
+  local deadline=$((SECONDS + seconds))
+  while ((SECONDS < deadline)); do
+    before=$(cpu_ticks "$pid") || fail "the program ended while waiting for $what"
+    sleep 0.5
+    after=$(cpu_ticks "$pid") || fail "the program ended while waiting for $what"
+    ((after - before >= 3)) && return 0
+  done
+  fail "timed out after $seconds s waiting for $what (the program stayed idle)"
+}
