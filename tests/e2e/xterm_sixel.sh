@@ -41,6 +41,8 @@ xterm_pid=$!
 at_exit "kill $xterm_pid"
 
 find_window() {
+  kill -0 "$xterm_pid" 2>/dev/null ||
+    fail "xterm ended before it showed a window (Xvfb at $DISPLAY: $(cat "$work/xvfb.err"))"
   window=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -1)
   [ -n "$window" ]
 }
@@ -86,7 +88,8 @@ check identical "$work/shot.png" "$work/menu.png" ||
 press Escape
 wait_until 30 "the program's end" program_ended
 wait_until 20 "the goodbye screen to settle" settled
-# The goodbye text's two lines, then the prompt: below them, nothing.
-check clean "$work/shot.png" 3 || fail "the chart's pixels are left around the shell prompt"
+# The goodbye text (two lines and the line break that ends it), then the
+# prompt: below them, nothing.
+check clean "$work/shot.png" 4 || fail "the chart's pixels are left around the shell prompt"
 
 echo "PASS: xterm shows the chart in sixel pixel for pixel, and leaves nothing behind"
