@@ -65,7 +65,12 @@ double timeElements(Machine& pc, double startSecond, double testSeconds, Element
   while (!timeUp) {
     element();
     elementCount = elementCount + 1;
-    if (elapsed.after(pc.secondsSinceMidnight()) > testSeconds) timeUp = true;
+    // Between two ticks of the timer the reading cannot change, so neither
+    // can the elapsed time: only a tick needs the clock read and the time
+    // worked out. Without a timer device every element reads the clock.
+    if (!pc.clockStandsStill() && elapsed.after(pc.readClockOnTick()) > testSeconds) {
+      timeUp = true;
+    }
   }
   return elementCount;
 }

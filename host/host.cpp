@@ -5,10 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/devices/device_signals.h"
+#include "host/devices/input_device.h"
+#include "host/devices/key_queue.h"
+#include "host/devices/timer_device.h"
+#include "host/devices/video_device.h"
+#include "host/devices/wake_event.h"
 #include "host/disk_report_files.h"
 #include "host/disk_result_store.h"
 #include "host/host_console.h"
@@ -33,10 +40,28 @@ namespace {
 // F12 saves a picture of the screen; the program never sees the key.
 const std::string kPictureKey = extendedKey(ScanCode::F12);
 
+// A shown window must read its events (a close, a key) this often; nothing
+// else wakes the video device while the screen stands still.
+constexpr int64_t kWindowEventNanoseconds = 20'000'000;
+
 std::string fileNameOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// The window's keys. While a snapshot that may open the window is still on
+// its way to the video device, the window counts as shown: a program that
+// starts waiting right after drawing must not find "no key can come".
+class WindowKeys final : public KeySource {
+ public:
+  WindowKeys(KeyQueue& queue, const VideoDevice& video) : queue_(queue), video_(video) {}
+  void pump(Keyboard& keyboard, double idleSeconds) override { queue_.pump(keyboard, idleSeconds); }
+  bool ended() const override { return queue_.ended() && video_.caughtUp(); }
+
+ private:
+  KeyQueue& queue_;
+  const VideoDevice& video_;
+};
 
 }  // namespace
 
@@ -46,6 +71,8 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
 
 int runHosted(int argc, char** argv, const HostSettings& settings,
               const std::function<void(Machine&)>& program) {
+  // Standard input first: the lowest free descriptor is the one it takes.
+  const bool stdinClosed = holdClosedStandardInput();
   holdClosedStandardStreams();
   // First of all, so that the terminal is given back however the program
   // ends from here on.
@@ -83,28 +110,72 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
       settings.screen != ScreenUse::Nowhere && WindowPresenter::displayNamed();
   HostPresenter presenter(terminalPresenter ? &*terminalPresenter : nullptr,
                           displayNamed ? &window : nullptr);
-  if (settings.screen != ScreenUse::Nowhere) pc.setPresenter(&presenter);
-  HostSystemProbe probe(&presenter, displayNamed ? &window : nullptr);
-  pc.setSystemProbe(&probe);
 
-  StdinKeySource stdinKeys(STDIN_FILENO);
-  pc.keyboard.addSource(stdinKeys);
-  WindowKeySource windowKeys(window);
-  if (displayNamed) pc.keyboard.addSource(windowKeys);
-  // A window closed while lp keeps the program waiting is seen at once.
-  if (displayNamed) printer.setGiveUp([&window] { return window.endRequested(); });
+  // The emulated PC's devices, each on a thread of its own: the timer, the
+  // keyboard controller and the display adapter. The program's thread
+  // blocks on programWake whenever it waits for a key.
+  WakeEvent programWake;
+  TimerDevice timer(pc.attachTimerDevice(timer), &clock.midnight());
+  DeviceKeyWaiter keyWaiter(programWake, &timer);
+  pc.setKeyWaiter(&keyWaiter);
+
+  InputDevice input(STDIN_FILENO, programWake, stdinClosed);
+  pc.keyboard.addSource(input.keys());
+  // The window's keys come from its events, which are read on the video
+  // device's thread (SDL wants one thread for a window and its events).
+  KeyQueue windowKeys(KeyQueue::Entry::AtOnce, programWake);
+  windowKeys.setEnded(true);
+  VideoDevice video(presenter, programWake);
+  WindowKeys windowKeySource(windowKeys, video);
+  if (displayNamed) pc.keyboard.addSource(windowKeySource);
+
+  // The window's driver is asked on the device's thread, which runs the
+  // window, and kept for the facts of a run.
+  std::mutex windowDriverMutex;
+  std::string windowDriver;
+  HostSystemProbe probe(&presenter, [&] {
+    const std::lock_guard lock(windowDriverMutex);
+    return windowDriver;
+  });
+  pc.setSystemProbe(&probe);
+  if (displayNamed) {
+    video.setAfterEachTurn([&] {
+      {
+        std::string driver = window.videoDriver();
+        const std::lock_guard lock(windowDriverMutex);
+        windowDriver = std::move(driver);
+      }
+      std::deque<std::string> keys = window.takeKeys();
+      windowKeys.push(std::vector<std::string>(keys.begin(), keys.end()));
+      windowKeys.setEnded(!window.shown());
+    });
+    video.setTurnInterval([&] { return window.shown() ? kWindowEventNanoseconds : -1; });
+  }
+  if (settings.screen != ScreenUse::Nowhere) pc.setPresenter(&video);
+  // A window closed while lp keeps the program waiting is seen at once:
+  // the video device reads the window's events meanwhile.
+  if (displayNamed) printer.setGiveUp([&video] { return video.hasFailed(); });
   pc.keyboard.setPlatformKeyHandler([&](const std::string& key) {
     if (key != kPictureKey) return false;
+    // The picture is taken here, of the video memory as the program left
+    // it; only the note goes to the window, on its own thread.
+    std::string note;
     try {
-      window.showNote("saved " + fileNameOf(saveNextPicture(pc.display, ".")));
+      note = "saved " + fileNameOf(saveNextPicture(pc.display, "."));
     } catch (const PlatformFailure& failure) {
+      note = failure.what();
       // Only the window shows the note; anywhere else the failure is told
       // as the program ends.
-      window.showNote(failure.what());
-      pc.noteFailure(failure.what(), presenter.choose(pc.display) == ShownIn::Window);
+      pc.noteFailure(failure.what(), presenter.shownIn() == ShownIn::Window);
     }
+    video.runOnDevice([&window, note] { window.showNote(note); });
     return true;
   });
+
+  setVideoWakeFd(video.wake().fd());
+  timer.start();
+  input.start();
+  video.start();
 
   int status = 0;
   std::string failureMessage;
@@ -131,12 +202,20 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
       status = status == 0 ? 1 : status;
     }
   }
+  // The last screen is shown and every device thread is stopped and joined
+  // before the terminal is given back, so no frame can follow the restore.
   try {
     pc.finishPresenter();
   } catch (const PlatformFailure& failure) {
     if (failureMessage.empty()) failureMessage = failure.what();
     status = status == 0 ? 1 : status;
+  } catch (const ProgramExit&) {
+    // The window was closed while the last screen was shown: the program
+    // is ending anyway.
   }
+  setVideoWakeFd(-1);
+  input.stop();
+  timer.stop();
   terminal.restore();
   console.flush();
   // After the terminal is back, so the message comes below the screen.

@@ -7,6 +7,7 @@
 // answer, or cannot give the window what it needs) is given up for the
 // rest of the run with one warning line, and the screen goes where it
 // would go without a display.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,8 @@ class HostPresenter final : public Presenter {
   int64_t busyRefreshIntervalNanoseconds() const override;
 
   ShownIn choose(const Display& display);
+  // Where the last refresh showed the screen.
+  ShownIn shownIn() const { return lastShownIn_.load(); }
   // The warning about a window given up, kept until the terminal is given
   // back; empty when there is none or it was said already.
   const std::string& warningForExit() const { return warning_; }
@@ -56,9 +59,12 @@ class HostPresenter final : public Presenter {
   bool windowFailed_ = false;
   bool windowGivenUpWhileShown_ = false;
   std::string warning_;
-  ShownIn lastShownIn_ = ShownIn::Nowhere;
-  bool usedTerminal_ = false;
-  bool usedWindow_ = false;
+  // Set on the video device's thread, read by the program's too.
+  std::atomic<ShownIn> lastShownIn_{ShownIn::Nowhere};
+  // Set on the video device's thread, read by the program's (the facts of
+  // a run).
+  std::atomic<bool> usedTerminal_{false};
+  std::atomic<bool> usedWindow_{false};
 };
 
 }  // namespace galo

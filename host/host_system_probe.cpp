@@ -9,7 +9,6 @@
 #include <string>
 
 #include "host/host_presenter.h"
-#include "host/window/window_presenter_sdl.h"
 
 namespace galo {
 namespace {
@@ -70,7 +69,7 @@ SystemFacts HostSystemProbe::facts() {
   } else {
     f.presenter = "none";
   }
-  if (window_ != nullptr) f.windowDriver = window_->videoDriver();
+  if (windowDriver_) f.windowDriver = windowDriver_();
   return f;
 }
 

@@ -14,10 +14,7 @@ SystemClock::SystemClock() {
   findMidnight(now.tv_sec * kNanosecondsPerSecond + now.tv_nsec);
 }
 
-// The local midnight of the day that holds the given moment. mktime works
-// out the time zone and daylight saving, which is too slow for every read,
-// so it runs once a second at most.
-void SystemClock::findMidnight(int64_t realNanoseconds) {
+int64_t localMidnightNanoseconds(int64_t realNanoseconds) {
   const time_t seconds = static_cast<time_t>(realNanoseconds / kNanosecondsPerSecond);
   tm local{};
   localtime_r(&seconds, &local);
@@ -25,18 +22,27 @@ void SystemClock::findMidnight(int64_t realNanoseconds) {
   local.tm_min = 0;
   local.tm_sec = 0;
   local.tm_isdst = -1;
-  midnightNanoseconds_ = static_cast<int64_t>(mktime(&local)) * kNanosecondsPerSecond;
+  return static_cast<int64_t>(mktime(&local)) * kNanosecondsPerSecond;
+}
+
+// mktime works out the time zone and daylight saving, which is too slow for
+// every read, so it runs once a second at most.
+void SystemClock::findMidnight(int64_t realNanoseconds) {
+  midnightNanoseconds_ = localMidnightNanoseconds(realNanoseconds);
   nextCheckNanoseconds_ = realNanoseconds + kNanosecondsPerSecond;
 }
 
 ClockReading SystemClock::read() {
   timespec now{};
-  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  clock_gettime(CLOCK_REALTIME, &now);
   const int64_t real = now.tv_sec * kNanosecondsPerSecond + now.tv_nsec;
   if (real >= nextCheckNanoseconds_ || real < midnightNanoseconds_) findMidnight(real);
   const double sinceMidnight =
       static_cast<double>(real - midnightNanoseconds_) / static_cast<double>(kNanosecondsPerSecond);
-  return {ticksToClockSeconds(sinceMidnight), real};
+  timespec steady{};
+  clock_gettime(CLOCK_MONOTONIC, &steady);
+  return {ticksToClockSeconds(sinceMidnight),
+          steady.tv_sec * kNanosecondsPerSecond + steady.tv_nsec};
 }
 
 void SystemClock::sleepNanoseconds(int64_t nanoseconds) {

@@ -24,6 +24,16 @@ class Clock {
   virtual int64_t fineNanoseconds();
 };
 
+// The timer device beside the program, as the program's thread sees it.
+// It may stand still while the program is blocked waiting for a key;
+// whenever the program needs its ticks again it says so here.
+class TimerControl {
+ public:
+  virtual ~TimerControl() = default;
+  // Cheap when the timer already runs: called on the rare path only.
+  virtual void keepTicking() = 0;
+};
+
 inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 inline constexpr double kSecondsPerDay = 86400.0;
 

@@ -49,6 +49,21 @@ class Display {
                 uint16_t pattern = kSolidPattern, LineKind kind = LineKind::Line);
   void drawCircle(int16_t cx, int16_t cy, double radius, int16_t colour);
   void setPixel(int16_t x, int16_t y, int16_t colour);
+  // setPixel for a caller that knows the screen is in mode M for as long
+  // as it draws (a timed test), so that the mode's colour rule is chosen
+  // once rather than for every pixel.
+  template <ScreenMode M>
+  void setPixelIn(int16_t x, int16_t y, int16_t colour) {
+    static_assert(M != ScreenMode::TextMode);
+    auto value = static_cast<uint8_t>(colour & 0xFF);
+    if constexpr (M == ScreenMode::Gfx640x480x16) {
+      if (value > 15) value = 15;
+    }
+    plotClipped(x, y, value);
+    penX_ = x;
+    penY_ = y;
+    ++changeCount_;
+  }
   void floodFill(int16_t x, int16_t y, int16_t colour);
   // Throws PlatformFailure when the buffer is too small for the block.
   void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint16_t> buffer);
@@ -90,6 +105,9 @@ class Display {
   // "\n" for each line break; the caller takes it and it is cleared.
   // Taking it is not a change of the screen, so a presenter may do it.
   std::string takeTeletype() const;
+  // Puts text taken with takeTeletype back in front of what is waiting, for
+  // a copy of the screen that replaces one whose text was never shown.
+  void restoreTeletype(std::string_view text) const { teletype_.insert(0, text); }
 
  private:
   void putCharacter(uint8_t code);

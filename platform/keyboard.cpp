@@ -64,17 +64,45 @@ std::string Keyboard::pollKey() {
   }
 
   if (emptyPolls_ > kFlushPolls) {
-    const bool noKeyCanCome = std::all_of(sources_.begin(), sources_.end(),
-                                          [](const KeySource* source) { return source->ended(); });
+    const bool noKeyCanCome =
+        std::all_of(sources_.begin(), sources_.end(),
+                    [](const KeySource* source) { return source->ended(); }) ||
+        std::any_of(sources_.begin(), sources_.end(),
+                    [](const KeySource* source) { return source->scriptEnded(); });
     if (noKeyCanCome && idleNanoseconds_ >= kEndedIdleNanoseconds) {
       // The note goes out once the terminal is given back, below the screen.
       throw ProgramExit{0, "input ended"};
     }
-    if (idleNanoseconds_ >= kBackOffIdleNanoseconds || emptyPolls_ > kBackOffPolls) {
-      clock_.sleepNanoseconds(kBackOffSleepNanoseconds);
+    // A waiter blocks until something happens, so the program may block as
+    // soon as a flush is over; sleeping on the clock waits for a real pause.
+    if (waiter_ != nullptr || idleNanoseconds_ >= kBackOffIdleNanoseconds ||
+        emptyPolls_ > kBackOffPolls) {
+      giveProcessorAway();
     }
   }
   return {};
+}
+
+void Keyboard::giveProcessorAway() {
+  if (waiter_ == nullptr) {
+    clock_.sleepNanoseconds(kBackOffSleepNanoseconds);
+    return;
+  }
+  // Typed keys and the end of input both wait for the program to have
+  // been idle for a while; until then the block is cut short so that they
+  // come on time. After that only a key, the end of input or the next
+  // second wakes the program.
+  const int64_t typingIdle = static_cast<int64_t>(kTypingIdleSeconds * 1e9);
+  const int64_t untilTyping = std::max(typingIdle, kEndedIdleNanoseconds) - idleNanoseconds_;
+  const int64_t timeout =
+      untilTyping > 0 ? std::max(untilTyping, kBackOffSleepNanoseconds) : kLongestBlockNanoseconds;
+  if (beforeBlocking_) beforeBlocking_();
+  const int64_t before = clock_.read().steadyNanoseconds;
+  waiter_->waitForInput(timeout);
+  const int64_t after = clock_.read().steadyNanoseconds;
+  // The whole block was waiting, however long it lasted.
+  idleNanoseconds_ += std::max<int64_t>(after - before, 0);
+  lastEmptyPollNanoseconds_ = after;
 }
 
 }  // namespace galo

@@ -25,6 +25,20 @@ class KeySource {
   // True once no key can ever come from this source again (a pipe that has
   // ended). A window or a terminal never ends.
   virtual bool ended() const = 0;
+  // True once a script of keys (a pipe or a file on stdin) has run out.
+  // The script is over then, whatever the other sources could still give
+  // (a window that is shown): the program ends when it next waits.
+  virtual bool scriptEnded() const { return false; }
+};
+
+// Blocks the program while it waits for a key: until a key source may
+// have something new (a key, the end of input, a closed window) or the
+// timeout passes. The host's input device provides it; without one an idle
+// keyboard gives the processor away in short sleeps on the clock.
+class KeyWaiter {
+ public:
+  virtual ~KeyWaiter() = default;
+  virtual void waitForInput(int64_t timeoutNanoseconds) = 0;
 };
 
 class Keyboard {
@@ -54,7 +68,18 @@ class Keyboard {
   // (throws ProgramExit).
   std::string pollKey();
 
+  // beforeBlocking runs each time, just before the keyboard blocks in the
+  // waiter (the machine shows the screen then).
+  void setWaiter(KeyWaiter* waiter, std::function<void()> beforeBlocking) {
+    waiter_ = waiter;
+    beforeBlocking_ = std::move(beforeBlocking);
+  }
+  // The longest a waiting keyboard blocks at a time when nothing happens:
+  // about one wake-up a second.
+  static constexpr int64_t kLongestBlockNanoseconds = 1'000'000'000;
+
  private:
+  void giveProcessorAway();
   void noteEmptyPoll(int64_t nowNanoseconds);
   double idleSeconds() const;
 
@@ -62,6 +87,8 @@ class Keyboard {
   std::vector<KeySource*> sources_;
   std::deque<std::string> buffer_;
   std::function<bool(const std::string&)> platformKeyHandler_;
+  KeyWaiter* waiter_ = nullptr;
+  std::function<void()> beforeBlocking_;
   // The current stretch of polls that found the buffer empty.
   int emptyPolls_ = 0;
   int64_t lastEmptyPollNanoseconds_ = 0;

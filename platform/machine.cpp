@@ -46,16 +46,59 @@ std::string Machine::pollKey() {
   return key;
 }
 
-float Machine::secondsSinceMidnight() {
+float Machine::readClockOnTick() {
+  // Without a timer device nothing moves the count, so the next reading
+  // must come here again.
+  if (timerControl_ != nullptr) timerControl_->keepTicking();
+  const uint32_t ticks = timerTicks_.load(std::memory_order_acquire);
+  seenTicks_ = timerAttached_ ? ticks : ticks - 1;
   const ClockReading reading = clock_.read();
+  lastClockSeconds_ = reading.secondsSinceMidnight;
   // The clock is read while the program is busy: timing a test, or
   // waiting out a delay.
   refreshIfDue(reading.steadyNanoseconds, true);
-  return reading.secondsSinceMidnight;
+  return lastClockSeconds_;
+}
+
+void Machine::awaitClockTick() {
+  if (!timerAttached_) return;
+  timerControl_->keepTicking();
+  timerTicks_.wait(seenTicks_, std::memory_order_acquire);
+}
+
+std::atomic<uint32_t>& Machine::attachTimerDevice(TimerControl& control) {
+  timerAttached_ = true;
+  timerControl_ = &control;
+  seenTicks_ = timerTicks_.load() - 1;
+  return timerTicks_;
+}
+
+void Machine::setKeyWaiter(KeyWaiter* waiter) {
+  keyboard.setWaiter(waiter, [this] {
+    refreshBeforeWaiting(clock_.read().steadyNanoseconds);
+    // The timer may stand still while the program is blocked: the first
+    // reading afterwards reads the clock, whatever the count says.
+    seenTicks_ = timerTicks_.load() - 1;
+  });
+}
+
+void Machine::refreshBeforeWaiting(int64_t steadyNanoseconds) {
+  if (presenter_ == nullptr) return;
+  presenter_->raisePendingFailure();
+  const bool modeChanged = display.mode() != lastMode_;
+  if (!modeChanged && display.changeCount() == lastChangeCount_ && !presenter_->needsRefresh()) {
+    return;
+  }
+  pacing_.lookDue(steadyNanoseconds, true);
+  pacing_.refreshed(steadyNanoseconds, 0, true);
+  lastMode_ = display.mode();
+  lastChangeCount_ = display.changeCount();
+  presenter_->refresh(display);
 }
 
 void Machine::refreshIfDue(int64_t steadyNanoseconds, bool busy) {
   if (presenter_ == nullptr) return;
+  presenter_->raisePendingFailure();
   const bool modeChanged = display.mode() != lastMode_;
   if (!pacing_.lookDue(steadyNanoseconds, modeChanged)) return;
   const bool changed =

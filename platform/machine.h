@@ -3,6 +3,8 @@
 // clock, random numbers, the printer, the report file and the exit. The
 // outside sources (clock, keys, printer, file system) reach it as small
 // interfaces, so that a test builds exactly the world it needs.
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +56,25 @@ class Machine {
   // return or NUL; trailing blanks stay.
   std::string commandTail() const;
   std::string pollKey();
-  float secondsSinceMidnight();
+  // One memory load and a compare while the timer's tick count stands
+  // still: the reading cannot have changed then. Only when the count moves
+  // is the clock really read (and the screen handed to the presenter).
+  float secondsSinceMidnight() {
+    if (clockStandsStill()) return lastClockSeconds_;
+    return readClockOnTick();
+  }
+  // True while the tick count has not moved since the last reading, so
+  // that the reading would be the same. Always false without a timer
+  // device (a virtual clock in tests): every reading then reads the clock.
+  bool clockStandsStill() const {
+    return timerTicks_.load(std::memory_order_relaxed) == seenTicks_;
+  }
+  // Reads the clock now, whatever the tick count says: the timed loop's
+  // rare path, once clockStandsStill() has said the count moved.
+  float readClockOnTick();
+  // Gives the processor away until the tick count moves (a pause's wait);
+  // returns at once without a timer device.
+  void awaitClockTick();
   void randomize(double seed) { random.randomize(seed); }
   float rnd() { return random.rnd(); }
   void printerPrint(std::string_view text, bool lineBreak) { printer_.print(text, lineBreak); }
@@ -70,11 +90,21 @@ class Machine {
   [[noreturn]] void exitProgram(int status, std::string note);
 
   Clock& clock() { return clock_; }
+  // The tick count a timer device beside the program advances (the PC's
+  // timer interrupt). Once attached, readings between two ticks cost one
+  // memory load.
+  std::atomic<uint32_t>& attachTimerDevice(TimerControl& control);
+  // Whoever blocks the program until a key may have come (the host's
+  // input device). Without one an idle keyboard sleeps on the clock.
+  void setKeyWaiter(KeyWaiter* waiter);
   // Shows the display now if a refresh is due (1/60 s since the last one,
   // or twenty times the last refresh's cost if that is longer; or the mode
   // changed). Called from key polls and clock reads only; busy (a clock
   // read) also honours the presenter's busy interval.
   void refreshIfDue(int64_t steadyNanoseconds, bool busy = false);
+  // Shows the screen at once if anything changed: the program is about to
+  // block waiting for a key, and what it drew must be seen meanwhile.
+  void refreshBeforeWaiting(int64_t steadyNanoseconds);
   // Shows the final screen; called once as the program ends.
   void finishPresenter();
 
@@ -105,6 +135,13 @@ class Machine {
   RefreshPacing pacing_;
   std::vector<std::string> failuresNotShown_;
   std::vector<std::string> failuresNotYetRead_;
+  // The tick count comes first, beside what the timed loop compares it
+  // with, so that a reading between ticks touches one cache line.
+  std::atomic<uint32_t> timerTicks_{0};
+  uint32_t seenTicks_ = ~uint32_t{0};
+  float lastClockSeconds_ = 0;
+  bool timerAttached_ = false;
+  TimerControl* timerControl_ = nullptr;
   uint64_t lastChangeCount_ = ~uint64_t{0};
   ScreenMode lastMode_ = ScreenMode::TextMode;
 };

@@ -37,6 +37,11 @@ class Presenter {
   // strip on a chart), for a presenter that cannot show the screen's own
   // text legibly (a reduced picture in a terminal). Empty: no note.
   virtual void showFailureNote(std::string_view) {}
+  // A presenter that shows the screen beside the program (on a device
+  // thread) throws here, on the program's thread, what went wrong there:
+  // a window that could not be made, or closed. Called at every refresh
+  // check.
+  virtual void raisePendingFailure() {}
 };
 
 // Shows nothing while the program runs; at the end it writes the text

@@ -28,6 +28,8 @@ void delaySeconds(Machine& pc, double seconds) {
     // that a wait begun just before midnight would never end.
     if (now < start) now += kSecondsPerDay;
     if (now > target) return;
+    // The reading can change only at the timer's next tick.
+    pc.awaitClockTick();
   }
 }
 

@@ -9,7 +9,7 @@ namespace galo {
 void flushKeyboard(Machine& pc);
 // Flushes, then waits for a fresh key; the key is consumed, not reported.
 void waitForKey(Machine& pc);
-// Busy-waits on the clock until a reading lies strictly past the start
+// Waits on the clock, tick by tick, until a reading lies strictly past the start
 // reading plus seconds. No key is read while waiting.
 void delaySeconds(Machine& pc, double seconds);
 

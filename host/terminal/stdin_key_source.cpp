@@ -28,7 +28,11 @@ void StdinKeySource::readAvailable() {
   // that the shell shares with us and could outlive the program.
   pollfd request{fd_, POLLIN, 0};
   const int ready = poll(&request, 1, 0);
-  if (ready > 0 && (request.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+  if (ready > 0 && (request.revents & POLLNVAL) != 0) {
+    // A closed descriptor gives no key ever again: the end of input.
+    endOfInput_ = true;
+    decoder_.finish(keys);
+  } else if (ready > 0 && (request.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
     char bytes[512];
     const ssize_t count = read(fd_, bytes, sizeof bytes);
     if (count > 0) {

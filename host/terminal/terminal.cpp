@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 
+#include "host/devices/device_signals.h"
 #include "host/signals.h"
 
 namespace galo {
@@ -26,8 +28,10 @@ constexpr std::size_t kLeavingCapacity = 64;
 // Everything the signal handlers need, worked out beforehand. A signal
 // handler can only reach static state, and it may only make
 // async-signal-safe calls, so nothing here is allocated or formatted while
-// a handler runs. The program is single-threaded: a handler interrupts the
-// main code, never runs beside it.
+// a handler runs. Handlers run on the program's thread only (the device
+// threads block signals), but the video device writes frames beside it:
+// what both touch is atomic, and a handler lets the frame being written
+// finish before it writes its own bytes.
 struct TerminalState {
   int inputFd = 0;
   int outputFd = 1;
@@ -46,13 +50,13 @@ struct TerminalState {
   volatile sig_atomic_t installed = 0;
   volatile sig_atomic_t rawWanted = 0;  // raw mode is on, or returns on resume
   volatile sig_atomic_t rawActive = 0;
-  volatile sig_atomic_t outputTouched = 0;  // something was written to stdout
-  volatile sig_atomic_t redraw = 0;
+  std::atomic<int> outputTouched{0};  // something was written to stdout
+  std::atomic<int> redraw{0};
   // Two buffers for the leaving bytes: the main code fills the one not in
   // use and then flips the index, so a handler always reads a whole one.
   std::array<std::array<char, kLeavingCapacity>, 2> leaving{};
-  std::array<volatile sig_atomic_t, 2> leavingLength{};
-  volatile sig_atomic_t leavingIndex = 0;
+  std::array<std::atomic<int>, 2> leavingLength{};
+  std::atomic<int> leavingIndex{0};
 };
 
 TerminalState state;
@@ -121,6 +125,18 @@ bool inForeground() {
   return ::tcgetpgrp(state.modeFd) == ::getpgrp();
 }
 
+// A frame the video device could not finish (a terminal that stopped
+// reading) ends inside an escape sequence; CAN cancels it, so that the
+// bytes that give the terminal back are read as they are meant.
+constexpr char kCancelSequence = '\x18';
+
+// Called first by an ending signal's handler, and before a suspension.
+void quiesceOutput() {
+  if (!quiesceDevicesBeforeRestore() && state.outputIsTerminal) {
+    writeAll(state.outputFd, &kCancelSequence, 1);
+  }
+}
+
 // An ending signal: the terminal as found, the prompt below the screen.
 void restoreOnSignal() {
   restoreNow(true);
@@ -131,7 +147,8 @@ void restoreOnSignal() {
 void beforeStop() {
   state.inputFlagsInUse = ::fcntl(state.inputFd, F_GETFL);
   state.outputFlagsInUse = ::fcntl(state.outputFd, F_GETFL);
-  const sig_atomic_t touched = state.outputTouched;
+  const int touched = state.outputTouched;
+  quiesceOutput();
   restoreNow(true);
   state.outputTouched = touched;
 }
@@ -145,10 +162,13 @@ void afterContinue() {
   // again (SIGTTOU), so raw mode waits for the CONT that `fg` sends.
   if (state.rawWanted != 0 && state.rawActive == 0 && inForeground()) enterRawNow();
   state.redraw = 1;
+  resumeDevicesAfterRestore();
+  wakeVideoDeviceFromSignal();
 }
 
 void onResize() {
   state.redraw = 1;
+  wakeVideoDeviceFromSignal();
 }
 
 void restoreAtExit() {
@@ -180,7 +200,8 @@ Terminal::Terminal(int inputFd, int outputFd)
   state.rawActive = 0;
   state.outputTouched = 0;
   state.redraw = 0;
-  state.leavingLength = {0, 0};
+  state.leavingLength[0] = 0;
+  state.leavingLength[1] = 0;
   state.modeFd = inputIsTerminal_ ? inputFd : outputIsTerminal_ ? outputFd : -1;
   if (state.modeFd >= 0 && ::tcgetattr(state.modeFd, &state.found) == 0) {
     state.raw = state.found;
@@ -203,6 +224,7 @@ Terminal::Terminal(int inputFd, int outputFd)
     exitHandlerRegistered = true;
   }
   installSignalHandling();
+  setQuiesceDevices(quiesceOutput);
   addLeavingHook(restoreOnSignal);
   if (state.modeFd >= 0) setSuspendHooks(beforeStop, afterContinue);
   if (outputIsTerminal_) setResizeHook(onResize);
@@ -212,6 +234,7 @@ Terminal::Terminal(int inputFd, int outputFd)
 Terminal::~Terminal() {
   restore();
   removeLeavingHook(restoreOnSignal);
+  setQuiesceDevices(nullptr);
   clearSuspendHooks();
   clearResizeHook();
   removeSignalHandling();
@@ -231,10 +254,14 @@ void Terminal::restore() {
 
 void Terminal::write(std::string_view bytes) {
   if (bytes.empty()) return;
+  // Once a signal handler has taken the terminal back, nothing more is
+  // written: the program is about to end or to be suspended.
+  if (!beginTerminalFrame()) return;
   state.outputTouched = 1;
   // A terminal that has gone away (a hang-up) cannot be shown anything
   // more; the hang-up signal ends the program.
   writeAll(outputFd_, bytes.data(), bytes.size());
+  endTerminalFrame();
 }
 
 TerminalSize Terminal::size() {
@@ -257,7 +284,7 @@ void Terminal::setLeavingBytes(std::string_view bytes) {
   const int next = 1 - state.leavingIndex;
   const std::size_t length = std::min(bytes.size(), kLeavingCapacity);
   std::memcpy(state.leaving[static_cast<std::size_t>(next)].data(), bytes.data(), length);
-  state.leavingLength[static_cast<std::size_t>(next)] = static_cast<sig_atomic_t>(length);
+  state.leavingLength[static_cast<std::size_t>(next)] = static_cast<int>(length);
   state.leavingIndex = next;
 }
 

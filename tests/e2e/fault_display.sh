@@ -107,7 +107,10 @@ if command -v tmux >/dev/null; then
   wait_pane silent_terminal "Main menu" "the main menu"
   tm send-keys -t silent_terminal Down Enter
   # The CPU test runs in the graphics mode, then its chart: both in the
-  # terminal, after the display's few seconds.
+  # terminal, after the display's few seconds. The menu's animation and the
+  # pause before the test sleep on the timer, so the test is waited for
+  # before the program's idleness is.
+  wait_pane silent_terminal "Computing CPU Speed" "the CPU test"
   wait_idle silent_terminal 60
   tm send-keys -t silent_terminal Escape
   wait_pane silent_terminal "Main menu" "the main menu again"

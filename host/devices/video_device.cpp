@@ -1,0 +1,215 @@
+#include "host/devices/video_device.h"
+
+#include <time.h>
+
+#include <chrono>
+
+#include "host/devices/device_thread.h"
+
+namespace galo {
+namespace {
+
+int64_t steadyNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1'000'000'000 + now.tv_nsec;
+}
+
+void sleepFor(int64_t nanoseconds) {
+  const timespec pause{static_cast<time_t>(nanoseconds / 1'000'000'000),
+                       static_cast<long>(nanoseconds % 1'000'000'000)};
+  nanosleep(&pause, nullptr);
+}
+
+}  // namespace
+
+VideoDevice::VideoDevice(Presenter& shown, const WakeEvent& programWake)
+    : shown_(shown), programWake_(programWake) {}
+
+VideoDevice::~VideoDevice() {
+  stop();
+}
+
+void VideoDevice::setAfterEachTurn(std::function<void()> afterEachTurn) {
+  afterEachTurn_ = std::move(afterEachTurn);
+}
+
+void VideoDevice::setTurnInterval(std::function<int64_t()> turnInterval) {
+  turnInterval_ = std::move(turnInterval);
+}
+
+void VideoDevice::start() {
+  thread_ = startDeviceThread([this] { run(); });
+}
+
+void VideoDevice::stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.ring();
+  if (thread_.joinable()) thread_.join();
+}
+
+void VideoDevice::runOnDevice(std::function<void()> job) {
+  {
+    const std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.ring();
+}
+
+void VideoDevice::takeSnapshot(const Display& display) {
+  // Text written before the screen is taken over is shown once, in order:
+  // a snapshot replaced before it was shown hands its text on.
+  std::string text = display.takeTeletype();
+  if (pendingFull_) {
+    framesDropped_.fetch_add(1);
+    text.insert(0, pending_.takeTeletype());
+  }
+  pending_ = display;
+  pending_.restoreTeletype(text);
+  pendingFull_ = true;
+  pendingNumber_ = handedOver_.fetch_add(1) + 1;
+}
+
+void VideoDevice::refresh(const Display& display) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (finishing_) return;
+    takeSnapshot(display);
+  }
+  wake_.ring();
+}
+
+void VideoDevice::finish(const Display& display) {
+  if (!thread_.joinable()) {
+    guarded([&] { shown_.finish(display); });
+  } else {
+    std::unique_lock lock(mutex_);
+    takeSnapshot(display);
+    finishing_ = true;
+    wake_.ring();
+    // A terminal that has stopped reading may hold the last screen up; the
+    // program still ends, and the screen is shown once the reader resumes.
+    finished_.wait_for(lock, std::chrono::nanoseconds(kFinishWaitNanoseconds),
+                       [&] { return finishedShowing_; });
+  }
+  stop();
+  std::exception_ptr failure;
+  {
+    const std::lock_guard lock(mutex_);
+    failure = failure_;
+  }
+  if (failure && !failureRaised_) {
+    failureRaised_ = true;
+    std::rethrow_exception(failure);
+  }
+}
+
+int64_t VideoDevice::busyRefreshIntervalNanoseconds() const {
+  return busyInterval_.load(std::memory_order_relaxed);
+}
+
+void VideoDevice::raisePendingFailure() {
+  if (!failed_.load(std::memory_order_relaxed) || failureRaised_) return;
+  std::exception_ptr failure;
+  {
+    const std::lock_guard lock(mutex_);
+    failure = failure_;
+  }
+  failureRaised_ = true;
+  std::rethrow_exception(failure);
+}
+
+void VideoDevice::guarded(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (...) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
+    failed_.store(true);
+    programWake_.ring();
+  }
+}
+
+bool VideoDevice::showsScreen(const Display&) {
+  return showsScreen_.load(std::memory_order_relaxed);
+}
+
+void VideoDevice::showFailureNote(std::string_view note) {
+  runOnDevice([this, text = std::string(note)] {
+    shown_.showFailureNote(text);
+    shown_.refresh(showing_);
+  });
+}
+
+void VideoDevice::run() {
+  int64_t lastShown = steadyNow() - kShortestFrameNanoseconds;
+  for (;;) {
+    wake_.wait(turnInterval_ ? turnInterval_() : -1);
+    bool snapshot = false;
+    bool finishing = false;
+    uint64_t taken = 0;
+    std::vector<std::function<void()>> jobs;
+    {
+      const std::lock_guard lock(mutex_);
+      if (stopping_ && !finishing_) return;
+      jobs.swap(jobs_);
+      finishing = finishing_;
+    }
+    for (const auto& job : jobs) guarded(job);
+    const bool failed = failed_.load();
+    if (!finishing && !failed) {
+      bool redraw = shown_.needsRefresh();
+      {
+        const std::lock_guard lock(mutex_);
+        redraw = redraw || pendingFull_;
+      }
+      if (redraw) {
+        // At most 60 frames a second: a burst of snapshots waits here and
+        // only the newest of them is shown.
+        const int64_t since = steadyNow() - lastShown;
+        if (since < kShortestFrameNanoseconds) sleepFor(kShortestFrameNanoseconds - since);
+        {
+          const std::lock_guard lock(mutex_);
+          if (pendingFull_) {
+            std::swap(showing_, pending_);
+            pendingFull_ = false;
+            snapshot = true;
+            taken = pendingNumber_;
+          }
+        }
+        lastShown = steadyNow();
+        guarded([&] { shown_.refresh(showing_); });
+        if (snapshot) framesShown_.fetch_add(1);
+        busyInterval_.store(shown_.busyRefreshIntervalNanoseconds(), std::memory_order_relaxed);
+        showsScreen_.store(shown_.showsScreen(showing_), std::memory_order_relaxed);
+      } else {
+        guarded([&] { shown_.poll(); });
+      }
+      if (afterEachTurn_) afterEachTurn_();
+      if (snapshot) turnedUpTo_.store(taken);
+      continue;
+    }
+    if (!finishing) continue;
+    {
+      const std::lock_guard lock(mutex_);
+      if (pendingFull_) {
+        std::swap(showing_, pending_);
+        pendingFull_ = false;
+      }
+    }
+    guarded([&] { shown_.finish(showing_); });
+    {
+      const std::lock_guard lock(mutex_);
+      finishedShowing_ = true;
+    }
+    finished_.notify_all();
+    return;
+  }
+}
+
+}  // namespace galo
