@@ -167,9 +167,13 @@ wait_pane suspend "Main menu" "the main menu (Ctrl+Z)"
 tm send-keys -t suspend Down Enter
 wait_pane suspend "Computing CPU Speed" "the CPU test's screen (Ctrl+Z)"
 wait_under_way suspend 30
+suspend_pid=$(program_pid suspend)
 tm pipe-pane -t suspend "cat >$work/suspend.bytes"
 tm send-keys -t suspend C-z
-wait_pane suspend "Stopped" "the suspension"
+# Started from a script, the program is stopped a moment after the script:
+# the shell may say "Stopped" before the program has given the terminal back
+# and moved the cursor, so the program's own state is what is waited on.
+wait_stopped 30 "$suspend_pid" "the suspension"
 tm send-keys -t suspend "stty -g >$work/suspend.stopped" Enter
 wait_file 30 "$work/suspend.stopped" "the modes noted while stopped"
 cmp -s "$work/suspend.shell" "$work/suspend.stopped" || fail "suspend: the terminal was not given back while stopped"
