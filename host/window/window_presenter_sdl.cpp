@@ -70,8 +70,11 @@ bool WindowPresenter::available() {
   // takes the connection and never answers would hang the program here,
   // deaf to every key.
   const char* x11 = std::getenv("DISPLAY");
+  // Open until SDL has its own connection (this function's end): a server
+  // we are the only client of would otherwise reset as the check leaves.
+  HeldXConnection check;
   if (x11 != nullptr && *x11 != '\0' &&
-      probeXDisplay(x11, kDisplayAnswerMilliseconds) == DisplayAnswer::Silent) {
+      probeXDisplay(x11, kDisplayAnswerMilliseconds, &check) == DisplayAnswer::Silent) {
     trouble_ = std::string("the display ") + x11 + " does not answer";
     return false;
   }
@@ -127,7 +130,10 @@ void WindowPresenter::close() {
   // The window's own surface belongs to the window.
   windowSurface_ = nullptr;
   windowSurfaceWidth_ = windowSurfaceHeight_ = 0;
-  if (window_ != nullptr) sdl().DestroyWindow(window_);
+  if (window_ != nullptr) {
+    sdl().DestroyWindow(window_);
+    settleX11Errors();
+  }
   window_ = nullptr;
   frameWidth_ = frameHeight_ = 0;
   shown_ = false;

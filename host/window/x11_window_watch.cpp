@@ -17,6 +17,9 @@ ErrorHandler previousHandler = nullptr;
 std::atomic<unsigned long> watchedWindow{0};
 std::atomic<unsigned long> earlierWindow{0};
 std::atomic<bool> windowLost{false};
+// SDL's connection to the server, known once a window is watched.
+std::atomic<Display*> watchedDisplay{nullptr};
+void* xlib = nullptr;
 
 // Runs wherever Xlib reads an error from the server, inside SDL's calls.
 int onXError(Display* display, XErrorEvent* error) {
@@ -38,17 +41,17 @@ void* loadedLibrary(const char* name) {
 }  // namespace
 
 void watchForLostX11Windows() {
-  static bool installed = false;
-  if (installed) return;
-  void* xlib = loadedLibrary("libX11.so.6");
+  if (xlib == nullptr) xlib = loadedLibrary("libX11.so.6");
   if (xlib == nullptr) return;
   using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
   auto setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
   if (setErrorHandler == nullptr) return;
   // Xlib stays loaded from here on (the handle is kept), so the handler
-  // outlives SDL's video being stopped and started again.
-  previousHandler = setErrorHandler(onXError);
-  installed = true;
+  // outlives SDL's video being stopped and started again. Should ours
+  // still be in place, the one before it is kept: passing errors on to
+  // ourselves would never end.
+  const ErrorHandler found = setErrorHandler(onXError);
+  if (found != onXError) previousHandler = found;
 }
 
 void watchX11Window(SDL_Window* window) {
@@ -64,7 +67,16 @@ void watchX11Window(SDL_Window* window) {
   }
   earlierWindow.store(watchedWindow.load());
   watchedWindow.store(info.info.x11.window);
+  watchedDisplay.store(info.info.x11.display);
   windowLost.store(false);
+}
+
+void settleX11Errors() {
+  Display* display = watchedDisplay.exchange(nullptr);
+  if (display == nullptr || xlib == nullptr) return;
+  using Sync = int (*)(Display*, int);
+  auto sync = reinterpret_cast<Sync>(dlsym(xlib, "XSync"));
+  if (sync != nullptr) sync(display, 0);
 }
 
 bool x11WindowLost() {

@@ -11,11 +11,18 @@ struct SDL_Window;
 
 namespace galo {
 
-// Installs the handler, once, after SDL's X11 video has started.
+// Installs the handler after SDL's X11 video has started, each time it
+// starts: stopping the video puts back the handler SDL found at its start.
 void watchForLostX11Windows();
 // The window whose loss is watched; forgets an earlier loss.
 void watchX11Window(SDL_Window* window);
 // Whether the watched window was destroyed by someone else.
 bool x11WindowLost();
+// Waits for the server's answers to every request sent so far, so that
+// the errors about a lost window come while the handler is still there.
+// Call it after the window is destroyed and before SDL's video stops:
+// SDL puts Xlib's own handler back first and closes the connection after,
+// and the errors read then would end the process.
+void settleX11Errors();
 
 }  // namespace galo

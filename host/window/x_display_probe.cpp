@@ -36,6 +36,11 @@ class Socket {
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
   int fd() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -87,7 +92,16 @@ DisplayAnswer askForAnswer(int fd, int64_t deadline) {
   return DisplayAnswer::Answered;
 }
 
-DisplayAnswer probeLocal(const std::string& name, bool abstract, int64_t deadline, bool& refused) {
+// Keeps an answered connection in held, when one is wanted.
+DisplayAnswer keepIfAnswered(Socket& socket, DisplayAnswer answer, HeldXConnection* held) {
+  if (answer == DisplayAnswer::Answered && held != nullptr) {
+    *held = HeldXConnection(socket.release());
+  }
+  return answer;
+}
+
+DisplayAnswer probeLocal(const std::string& name, bool abstract, int64_t deadline, bool& refused,
+                         HeldXConnection* held) {
   refused = false;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -111,10 +125,10 @@ DisplayAnswer probeLocal(const std::string& name, bool abstract, int64_t deadlin
     case Connected::Yes:
       break;
   }
-  return askForAnswer(socket.fd(), deadline);
+  return keepIfAnswered(socket, askForAnswer(socket.fd(), deadline), held);
 }
 
-DisplayAnswer probeTcp(const std::string& host, int port, int64_t deadline) {
+DisplayAnswer probeTcp(const std::string& host, int port, int64_t deadline, HeldXConnection* held) {
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
@@ -128,8 +142,9 @@ DisplayAnswer probeTcp(const std::string& host, int port, int64_t deadline) {
     if (socket.fd() < 0) continue;
     const Connected connected = connectBefore(socket.fd(), a->ai_addr, a->ai_addrlen, deadline);
     if (connected == Connected::Refused) continue;
-    answer =
-        connected == Connected::Slow ? DisplayAnswer::Silent : askForAnswer(socket.fd(), deadline);
+    answer = connected == Connected::Slow
+                 ? DisplayAnswer::Silent
+                 : keepIfAnswered(socket, askForAnswer(socket.fd(), deadline), held);
     break;
   }
   ::freeaddrinfo(found);
@@ -137,6 +152,20 @@ DisplayAnswer probeTcp(const std::string& host, int port, int64_t deadline) {
 }
 
 }  // namespace
+
+HeldXConnection& HeldXConnection::operator=(HeldXConnection&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void HeldXConnection::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
 
 bool xDisplayAddress(std::string_view display, XDisplayAddress& address) {
   address = XDisplayAddress{};
@@ -181,25 +210,27 @@ bool xDisplayAddress(std::string_view display, XDisplayAddress& address) {
   return true;
 }
 
-DisplayAnswer probeXDisplay(const XDisplayAddress& address, int timeoutMilliseconds) {
+DisplayAnswer probeXDisplay(const XDisplayAddress& address, int timeoutMilliseconds,
+                            HeldXConnection* held) {
   const int64_t deadline = steadyMilliseconds() + timeoutMilliseconds;
-  if (!address.local) return probeTcp(address.host, address.port, deadline);
+  if (!address.local) return probeTcp(address.host, address.port, deadline, held);
   // Xlib tries the abstract socket first and the socket file after it.
   bool refused = false;
   if (!address.abstractName.empty()) {
-    const DisplayAnswer answer = probeLocal(address.abstractName, true, deadline, refused);
+    const DisplayAnswer answer = probeLocal(address.abstractName, true, deadline, refused, held);
     if (!refused) return answer;
   }
   if (!address.socketPath.empty()) {
-    return probeLocal(address.socketPath, false, deadline, refused);
+    return probeLocal(address.socketPath, false, deadline, refused, held);
   }
   return DisplayAnswer::Unreachable;
 }
 
-DisplayAnswer probeXDisplay(std::string_view display, int timeoutMilliseconds) {
+DisplayAnswer probeXDisplay(std::string_view display, int timeoutMilliseconds,
+                            HeldXConnection* held) {
   XDisplayAddress address;
   if (!xDisplayAddress(display, address)) return DisplayAnswer::Unknown;
-  return probeXDisplay(address, timeoutMilliseconds);
+  return probeXDisplay(address, timeoutMilliseconds, held);
 }
 
 }  // namespace galo

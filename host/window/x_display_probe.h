@@ -29,10 +29,35 @@ struct XDisplayAddress {
 // Returns false for names it does not understand.
 bool xDisplayAddress(std::string_view display, XDisplayAddress& address);
 
+// The connection of a check that was answered, kept open until SDL has
+// connected too. An X server resets itself when its last client leaves,
+// and drops the connections that arrive meanwhile: were the check's
+// connection the only one and closed first, SDL's own could be dropped
+// and the program would go on without a window.
+class HeldXConnection {
+ public:
+  HeldXConnection() = default;
+  explicit HeldXConnection(int fd) : fd_(fd) {}
+  ~HeldXConnection() { close(); }
+  HeldXConnection(HeldXConnection&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  HeldXConnection& operator=(HeldXConnection&& other) noexcept;
+  HeldXConnection(const HeldXConnection&) = delete;
+  HeldXConnection& operator=(const HeldXConnection&) = delete;
+  bool held() const { return fd_ >= 0; }
+  void close();
+
+ private:
+  int fd_ = -1;
+};
+
 // Connects to the display's server and sends the opening of an X
 // connection; waits at most timeoutMilliseconds for the first byte back.
-DisplayAnswer probeXDisplay(std::string_view display, int timeoutMilliseconds);
+// When the server answered and held is given, the connection stays open
+// in it; otherwise it is closed at once.
+DisplayAnswer probeXDisplay(std::string_view display, int timeoutMilliseconds,
+                            HeldXConnection* held = nullptr);
 // The same for a known address (tests use a socket of their own).
-DisplayAnswer probeXDisplay(const XDisplayAddress& address, int timeoutMilliseconds);
+DisplayAnswer probeXDisplay(const XDisplayAddress& address, int timeoutMilliseconds,
+                            HeldXConnection* held = nullptr);
 
 }  // namespace galo

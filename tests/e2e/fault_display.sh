@@ -51,33 +51,40 @@ expect_one_warning() {
   grep -q -- "$pattern" "$work/$name.err" || fail "$name: the warning does not say '$pattern': $(cat "$work/$name.err")"
 }
 
-# ---- An X server that takes the connection and never answers, on the
-# first display number that nothing uses (neither the socket file nor the
-# abstract socket Xlib tries first).
+# ---- An X server that takes the connection and never answers, on a
+# display number that nothing uses. The number is claimed the way Xvfb
+# -displayfd claims one: by binding the abstract socket, which only one
+# process can hold, so no Xvfb of another script can take the same number
+# while this one runs (an Xvfb would replace the socket file, not the
+# abstract socket). The socket file, for clients that look there, is made
+# only when no other server's file is in the way.
 mkdir -p /tmp/.X11-unix 2>/dev/null
 cat >"$work/silent.py" <<'PY'
-import os, socket, sys, time
+import os, select, socket, sys
 for number in range(150, 250):
     path = f"/tmp/.X11-unix/X{number}"
     if os.path.exists(path):
         continue
-    probe = socket.socket(socket.AF_UNIX)
+    claim = socket.socket(socket.AF_UNIX)
     try:
-        probe.connect("\0" + path)
-        probe.close()
-        continue  # a server listens on the abstract socket
+        claim.bind("\0" + path)
     except OSError:
-        probe.close()
-    server = socket.socket(socket.AF_UNIX)
+        claim.close()
+        continue  # another server holds this number
+    named = socket.socket(socket.AF_UNIX)
     try:
-        server.bind(path)
+        named.bind(path)
     except OSError:
+        claim.close()
+        named.close()
         continue
-    server.listen(8)
+    claim.listen(8)
+    named.listen(8)
     print(number, flush=True)
     held = []
     while True:  # take every connection, read nothing, answer nothing
-        held.append(server.accept()[0])
+        for ready in select.select([claim, named], [], [])[0]:
+            held.append(ready.accept()[0])
 sys.exit("no free display number")
 PY
 python3 "$work/silent.py" >"$work/silent.number" 2>"$work/silent.err" &
@@ -125,7 +132,8 @@ fi
 # ---- An Xvfb screen of 256 colours: the window cannot be drawn. A whole
 # scripted run goes on without it and writes its report.
 if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1024x768x8 -nolisten tcp 3>"$work/display" 2>"$work/xvfb8.err" &
+  # -noreset: see lib/xvfb.bash.
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x8 -nolisten tcp 3>"$work/display" 2>"$work/xvfb8.err" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break

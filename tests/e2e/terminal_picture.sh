@@ -2,9 +2,8 @@
 # The graphics screens in a terminal without pixels: in tmux (which shows no
 # sixel here) the test chart of `galo_en /S:1` comes out as block symbols,
 # close to the framebuffer's picture (F12) drawn at the same size; Esc
-# leaves a clean text screen and the exit a clean shell prompt. Then a
-# terminal that answers nothing (`script` on a fresh terminal whose output
-# nobody reads back) starts at once and uses symbols.
+# leaves a clean text screen and the exit a clean shell prompt. (A terminal
+# that answers nothing: terminal_silent.sh.)
 # Usage: terminal_picture.sh <galo_en> [<galo_es>]
 set -u
 galo_en=$1

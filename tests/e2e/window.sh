@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib/xvfb.bash"
 galo_en="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 probe="$(dirname "$galo_en")/tests/window_probe"
 
-need Xvfb xdotool xwd convert compare tmux
+need Xvfb xdotool xwd convert compare tmux python3
 [ -x "$probe" ] || fail "no window probe at $probe"
 
 # In a sanitizer build, the system's display libraries (D-Bus, the GL
@@ -130,12 +130,49 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/n
 wait_key_wait 60 "$probe_pid" "the menu to wait for a key after its animation"
 rm -f "$work/GALO0001.PNG"
 xdotool windowfocus --sync "$window"
+# The window's title says so for a moment, then is the program's name
+# again. The moment is a few seconds, which a busy machine can spend
+# between two looks: every title is written down as the server announces
+# it, by a watcher that listens from before the key on (it writes the
+# first title once it listens).
+cat >"$work/titles.py" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1])
+x.XSelectInput(display, window, 1 << 22)  # PropertyChangeMask
+x.XSync(display, 0)
+event = (ctypes.c_long * 24)()
+last = None
+while True:  # ends when the window goes: Xlib's handler ends the process
+    name = ctypes.c_char_p()
+    title = name.value.decode() if x.XFetchName(display, window, ctypes.byref(name)) else ""
+    if title != last:
+        print(title, flush=True)
+        last = title
+    x.XNextEvent(display, event)
+PY
+python3 "$work/titles.py" "$window" >"$work/titles" 2>/dev/null &
+titles_pid=$!
+at_exit 'kill "$titles_pid"'
+wait_file 30 "$work/titles" "the watcher of the window's title to listen"
 xdotool key F12
 wait_file 30 "$work/GALO0001.PNG" "the picture F12 saves of the text mode"
+title_was_noted() { grep -qx "GALO - saved GALO0001.PNG" "$work/titles"; }
+deadline=$((SECONDS + 30))
+until title_was_noted; do
+  ((SECONDS < deadline)) || fail "F12: no note in the title within 30 s; titles: $(tr '\n' '|' <"$work/titles")"
+  sleep 0.1
+done
 picture="$work/GALO0001.PNG" check_shot "the text mode" 640 480 "100%x100%" 0 40
-# The window's title says so for a moment, then is the program's name again.
-title=$(xdotool getwindowname "$window")
-[ "$title" = "GALO - saved GALO0001.PNG" ] || fail "F12: the title says '$title'"
 title_is_plain() { [ "$(xdotool getwindowname "$window")" = "GALO" ]; }
 wait_until 30 "the note in the title to go (F12)" title_is_plain
 xdotool key Escape

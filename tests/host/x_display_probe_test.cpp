@@ -3,10 +3,12 @@
 #include "host/window/x_display_probe.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -72,11 +74,13 @@ class FakeServer {
   }
   ~FakeServer() {
     finish();
+    if (client_ >= 0) ::close(client_);
     ::close(fd_);
     std::filesystem::remove_all(folder_);
   }
   // Reads the client's opening and sends the first byte of a refusal, as
-  // a server that wants authorisation does.
+  // a server that wants authorisation does. Keeps the connection for
+  // clientClosed() to look at.
   void answer() {
     answerer_ = std::thread([this] {
       const int client = ::accept(fd_, nullptr, nullptr);
@@ -90,8 +94,17 @@ class FakeServer {
       opening_.assign(opening, got);
       const char failed = 0;
       EXPECT_EQ(::write(client, &failed, 1), 1);
-      ::close(client);
+      client_ = client;
     });
+  }
+  // Whether the client has closed its end: the connection reads as ended.
+  bool clientClosed() const {
+    pollfd ready{client_, POLLIN, 0};
+    if (::poll(&ready, 1, 0) != 1) return false;
+    // A client that leaves with the answer unread resets the connection.
+    char byte = 0;
+    const ssize_t n = ::recv(client_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
   }
   void finish() {
     if (answerer_.joinable()) answerer_.join();
@@ -108,6 +121,7 @@ class FakeServer {
   std::string folder_;
   std::string path_;
   int fd_ = -1;
+  int client_ = -1;
   std::thread answerer_;
 };
 
@@ -130,6 +144,35 @@ TEST(XDisplayProbeTest, AnyFirstAnswerIsAnAnswer) {
   // What it read: the opening of an X connection, little-endian, protocol
   // 11.0, no authorisation.
   EXPECT_EQ(server.opening_, std::string("l\0\x0b\0\0\0\0\0\0\0\0\0", 12));
+}
+
+TEST(XDisplayProbeTest, TheCheckLeavesTheServerAtOnceUnlessItsConnectionIsHeld) {
+  {
+    FakeServer server;
+    server.answer();
+    EXPECT_EQ(probeXDisplay(server.address(), 20'000), DisplayAnswer::Answered);
+    server.finish();
+    EXPECT_TRUE(server.clientClosed());
+  }
+  // Held, the server keeps a client until SDL has connected: it must not
+  // reset under SDL's new connection.
+  FakeServer server;
+  server.answer();
+  HeldXConnection held;
+  EXPECT_EQ(probeXDisplay(server.address(), 20'000, &held), DisplayAnswer::Answered);
+  server.finish();
+  EXPECT_TRUE(held.held());
+  EXPECT_FALSE(server.clientClosed());
+  held.close();
+  EXPECT_FALSE(held.held());
+  EXPECT_TRUE(server.clientClosed());
+}
+
+TEST(XDisplayProbeTest, ASilentServerLeavesNothingHeld) {
+  FakeServer server;
+  HeldXConnection held;
+  EXPECT_EQ(probeXDisplay(server.address(), 200, &held), DisplayAnswer::Silent);
+  EXPECT_FALSE(held.held());
 }
 
 TEST(XDisplayProbeTest, NobodyListeningIsUnreachableAtOnce) {

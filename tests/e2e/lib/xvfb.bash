@@ -1,8 +1,14 @@
 # Starts Xvfb with a screen of the given size (WIDTHxHEIGHT) on a display
 # number it picks itself, and points DISPLAY at it; it is stopped at exit.
 # Needs common.bash and $work.
+#
+# An X server resets whenever its last client leaves and drops every
+# connection that arrives during the reset: a case's program ending, then
+# the next one or xdotool connecting, would fail at random on a busy
+# machine. A desktop always has clients of its own; -noreset stands in
+# for them.
 start_xvfb_screen() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+  Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
   xvfb_pid=$!
   at_exit "kill $xvfb_pid"
   for _ in $(seq 300); do
