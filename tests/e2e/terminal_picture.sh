@@ -39,7 +39,7 @@ pane_settled() {
 
 # 1. The test chart as symbols.
 tm new-session -d -s galo -x 120 -y 40 -c "$work" \
-  "env -i PATH=/usr/bin:/bin HOME=$work TERM=tmux-256color COLORTERM=truecolor \
+  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin HOME=$work TERM=tmux-256color COLORTERM=truecolor \
    $galo_en /S:1 /F:RESULT; echo GALO-ENDED; sleep 60"
 wait_until 20 "the main menu" pane_has "Main menu"
 tm send-keys -t galo Enter

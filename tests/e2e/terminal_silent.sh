@@ -28,7 +28,7 @@ start() {
   mkfifo "$work/keys"
   exec 3<>"$work/keys"
   script -q -f -E never -T "$work/timing" -O "$work/out" -c \
-    "cd '$work' && env -i PATH=/usr/bin:/bin HOME='$work' TERM=foot GALO_PICTURE=$picture '$galo_en' /S:1" \
+    "cd '$work' && env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin HOME='$work' TERM=foot GALO_PICTURE=$picture '$galo_en' /S:1" \
     <"$work/keys" >/dev/null 2>&1 &
   script_pid=$!
 }
