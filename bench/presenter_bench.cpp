@@ -15,12 +15,17 @@ namespace {
 
 class DiscardingPort final : public TerminalPort {
  public:
+  DiscardingPort() = default;
+  explicit DiscardingPort(TerminalSize size) : size_(size) {}
   void write(std::string_view bytes) override { written += bytes.size(); }
-  TerminalSize size() override { return {80, 25}; }
+  TerminalSize size() override { return size_; }
   bool redrawRequested() const override { return false; }
   void clearRedrawRequest() override {}
   void setLeavingBytes(std::string_view) override {}
   std::size_t written = 0;
+
+ private:
+  TerminalSize size_{80, 25};
 };
 
 // Every cell changes at every refresh: the worst case for the text grid.
@@ -74,6 +79,40 @@ void BM_TerminalPictureEverythingChanges(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TerminalPictureEverythingChanges)->Arg(0)->Arg(1)->Arg(2);
+
+// One refresh of the picture as a timed test shows it, in the terminal of
+// the end-to-end tests (120 x 40 cells of 6 x 13 pixels): the lines test's
+// busy 640 x 480 screen, a few more lines at each refresh. Argument 0:
+// truecolour block symbols; 1: sixel. The counter is the bytes a refresh
+// writes.
+void BM_TerminalPictureOfATest(benchmark::State& state) {
+  const PictureKind kind = state.range(0) == 0 ? PictureKind::Symbols : PictureKind::Sixel;
+  DiscardingPort port(TerminalSize{120, 40, 720, 520});
+  TerminalPresenter presenter(port, ColourDepth::TrueColour, kind);
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  uint32_t seed = 1;
+  const auto next = [&seed](int range) {
+    seed = seed * 1'103'515'245U + 12'345U;
+    return i16(static_cast<int>((seed >> 8) % static_cast<uint32_t>(range)));
+  };
+  const auto drawLines = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      display.drawLine(next(640), next(480), next(640), next(480), next(16), kSolidPattern,
+                       LineKind::Line);
+    }
+  };
+  drawLines(20'000);
+  presenter.refresh(display);
+  port.written = 0;
+  for (auto _ : state) {
+    drawLines(50);
+    presenter.refresh(display);
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(port.written), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TerminalPictureOfATest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace galo

@@ -2,7 +2,9 @@
 // with no presenter, with the SDL window and with the terminal presenter,
 // each turn the real timing loop on the real clock for half a second. The
 // order of the three turns changes from one round to the next, so that a
-// change of load on the machine falls on each alike.
+// change of load on the machine falls on each alike. As in the program, the
+// window and the terminal are driven by the video device on a thread of its
+// own: the timed loop only hands snapshots over.
 //
 // The window needs a display (bench/presenter_share starts Xvfb), the
 // terminal a terminal that really reads what is written: the name of one
@@ -15,6 +17,7 @@
 // scores, whose floored start second makes them vary by a whole second.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +29,9 @@
 
 #include "bench/bench_inputs.h"
 #include "engine/timed_tests.h"
+#include "host/devices/timer_device.h"
+#include "host/devices/video_device.h"
+#include "host/devices/wake_event.h"
 #include "host/system_clock.h"
 #include "host/terminal/terminal.h"
 #include "host/terminal/terminal_presenter.h"
@@ -59,21 +65,58 @@ class NamedTerminalPort final : public TerminalPort {
 };
 
 constexpr double kTurnSeconds = 0.5;
+// How often the device reads the window's events while nothing is handed
+// over, as the program does.
+constexpr int64_t kWindowEventNanoseconds = 20'000'000;
+
+// A presenter and the video device that drives it, started once and kept
+// for every benchmark of the run (the window stays open between them).
+struct DevicePresenter {
+  explicit DevicePresenter(Presenter& shown) : device(shown, programWake) {}
+  WakeEvent programWake;
+  VideoDevice device;
+};
 
 WindowPresenter& sharedWindow() {
   static WindowPresenter window;
   return window;
 }
 
-TerminalPresenter* sharedTerminal() {
-  static NamedTerminalPort* port = [] {
+DevicePresenter& windowDevice() {
+  static DevicePresenter* shown = [] {
+    WindowPresenter& window = sharedWindow();
+    auto* made = new DevicePresenter(window);
+    made->device.setTurnInterval(
+        [&window] { return window.shown() ? kWindowEventNanoseconds : -1; });
+    made->device.setAfterEachTurn([&window] { window.takeKeys(); });
+    made->device.start();
+    return made;
+  }();
+  return *shown;
+}
+
+DevicePresenter* terminalDevice() {
+  static DevicePresenter* shown = []() -> DevicePresenter* {
     const char* name = std::getenv("GALO_BENCH_TERMINAL");
     const int fd = name != nullptr ? ::open(name, O_WRONLY | O_NOCTTY) : -1;
-    return fd >= 0 ? new NamedTerminalPort(fd) : nullptr;
+    if (fd < 0) return nullptr;
+    auto* port = new NamedTerminalPort(fd);
+    auto* presenter = new TerminalPresenter(*port, ColourDepth::Ansi256);
+    auto* made = new DevicePresenter(*presenter);
+    made->device.start();
+    return made;
   }();
-  static TerminalPresenter* presenter =
-      port != nullptr ? new TerminalPresenter(*port, ColourDepth::Ansi256) : nullptr;
-  return presenter;
+  return shown;
+}
+
+// Waits until the device has shown (or dropped) every snapshot handed
+// over, so that a turn's last frame is not drawn in the next turn's time.
+void waitUntilCaughtUp(const VideoDevice& device) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!device.caughtUp() && std::chrono::steady_clock::now() < deadline) {
+    timespec pause{0, 1'000'000};
+    nanosleep(&pause, nullptr);
+  }
 }
 
 enum class Test { Points, Lines, Fill, Scroll };
@@ -102,20 +145,24 @@ double quantile(std::vector<double> values, double q) {
 
 // The elements of tests 6, 2, 5 and 9, as the battery makes them.
 void presenterShare(benchmark::State& state, const BenchMode& m, Test test) {
-  WindowPresenter& window = sharedWindow();
-  TerminalPresenter* terminal = sharedTerminal();
-  if (!WindowPresenter::displayNamed() || !window.available()) {
+  if (!WindowPresenter::displayNamed() || !sharedWindow().available()) {
     state.SkipWithError("no display to open a window on");
     return;
   }
-  if (terminal == nullptr) {
+  VideoDevice& window = windowDevice().device;
+  DevicePresenter* terminalShown = terminalDevice();
+  if (terminalShown == nullptr) {
     state.SkipWithError("no terminal named in GALO_BENCH_TERMINAL");
     return;
   }
+  VideoDevice* terminal = &terminalShown->device;
   SystemClock clock;
   RecordingPrinter printer;
   NoReportFiles files;
   Machine pc(clock, printer, files);
+  // The clock as the program has it: one load of the timer's tick count.
+  TimerDevice timer(pc.attachTimerDevice(timer), &clock.midnight());
+  timer.start();
   pc.display.setScreenMode(m.colours == 256 ? ScreenMode::Gfx320x200x256
                                             : ScreenMode::Gfx640x480x16);
   pc.randomize(1994.0);
@@ -150,7 +197,7 @@ void presenterShare(benchmark::State& state, const BenchMode& m, Test test) {
       }
     }
   };
-  auto rate = [&](Presenter* presenter) {
+  auto rate = [&](VideoDevice* presenter) {
     pc.setPresenter(presenter);
     const auto begun = std::chrono::steady_clock::now();
     const double start = static_cast<double>(pc.secondsSinceMidnight());
@@ -158,6 +205,7 @@ void presenterShare(benchmark::State& state, const BenchMode& m, Test test) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     pc.setPresenter(nullptr);
+    if (presenter != nullptr) waitUntilCaughtUp(*presenter);
     return count / seconds;
   };
   rate(&window);  // opens the window before anything is counted
@@ -186,7 +234,6 @@ void presenterShare(benchmark::State& state, const BenchMode& m, Test test) {
     ++round;
     windowRatios.push_back(inWindow / none);
     terminalRatios.push_back(inTerminal / none);
-    window.pumpEvents();
   }
   state.counters["window_min"] = quantile(windowRatios, 0);
   state.counters["window_median"] = quantile(windowRatios, 0.5);

@@ -161,7 +161,18 @@ void DiskReportFiles::print(std::string_view text, bool lineBreak) {
 }
 
 void DiskReportFiles::close() {
-  if (fd_ < 0) return;
+  finish();
+}
+
+bool DiskReportFiles::addAsNew() {
+  keepExisting_ = true;
+  const bool added = finish();
+  keepExisting_ = false;
+  return added;
+}
+
+bool DiskReportFiles::finish() {
+  if (fd_ < 0) return true;
   std::size_t written = 0;
   while (written < buffer_.size()) {
     // Past a file-size limit (ulimit -f) this fails with EFBIG: SIGXFSZ is
@@ -177,15 +188,28 @@ void DiskReportFiles::close() {
   // share) and refuse; the report is still worth having.
   ::fchmod(fd_, mode_);
   if (::fsync(fd_) != 0) fail("cannot write the", errno);
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) fail("cannot write the", errno);
-  if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
+  // Put in place while the file is still open and locked: another run
+  // cleaning up leftovers of the same name must not take it between the
+  // close and the rename. A new file only (addAsNew) is linked, which fails
+  // rather than replace one that another run put there meanwhile.
+  if (keepExisting_) {
+    if (::link(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
+      if (errno == EEXIST) {
+        abandon();
+        return false;
+      }
+      fail("cannot create the", errno);
+    }
+    ::unlink(temporaryPath_.c_str());
+  } else if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
     fail("cannot replace the", errno);
   }
   noteTemporaryFile({});
   temporaryPath_.clear();
   buffer_.clear();
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) fail("cannot write the", errno);
 
   // Make the rename itself durable. The report is complete and in place by
   // now, so a folder that cannot be synced is no reason to report failure.
@@ -196,6 +220,7 @@ void DiskReportFiles::close() {
     ::fsync(folderFd);
     ::close(folderFd);
   }
+  return true;
 }
 
 void DiskReportFiles::abandon() {

@@ -24,8 +24,12 @@ class DiskReportFiles final : public ReportFiles {
   void open(std::string_view name) override;
   void print(std::string_view text, bool lineBreak) override;
   void close() override;
+  // Completes the file only if nothing stands at its name yet; false (and
+  // nothing left behind) when something does.
+  bool addAsNew();
 
  private:
+  bool finish();
   // Drops an unfinished report: closes and removes its temporary file.
   void abandon();
   // Abandons the report and throws PlatformFailure naming the file.
@@ -37,6 +41,7 @@ class DiskReportFiles final : public ReportFiles {
   std::string finalPath_;
   std::string temporaryPath_;
   int fd_ = -1;
+  bool keepExisting_ = false;
   mode_t mode_ = 0644;
   std::string buffer_;
 };

@@ -34,6 +34,13 @@ void DiskResultStore::writeFile(std::string_view path, std::string_view bytes) {
   files.close();
 }
 
+bool DiskResultStore::addFile(std::string_view path, std::string_view bytes) {
+  DiskReportFiles files(".", "results file");
+  files.open(path);
+  files.print(bytes, false);
+  return files.addAsNew();
+}
+
 std::string DiskResultStore::readFile(std::string_view path) {
   const std::string name(path);
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);

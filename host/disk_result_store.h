@@ -13,6 +13,7 @@ class DiskResultStore final : public ResultStore {
   // dataHome and home: the two variables' values (null when not set).
   DiskResultStore(const char* dataHome, const char* home);
   void writeFile(std::string_view path, std::string_view bytes) override;
+  bool addFile(std::string_view path, std::string_view bytes) override;
   std::string readFile(std::string_view path) override;
   void writePicture(const Display& display, std::string_view path) override;
   std::string historyFolder(bool create) override;

@@ -16,6 +16,9 @@ class ResultStore {
   // then renamed over it, so a failed write leaves any previous file
   // whole. Throws PlatformFailure naming the file.
   virtual void writeFile(std::string_view path, std::string_view bytes) = 0;
+  // Writes bytes as a new file at path, the same way, unless a file stands
+  // there already (another run's): then false, and nothing is written.
+  virtual bool addFile(std::string_view path, std::string_view bytes) = 0;
   // The whole file. Throws PlatformFailure naming the file.
   virtual std::string readFile(std::string_view path) = 0;
   // Writes the display's screen as a PNG picture, the same way.

@@ -58,7 +58,14 @@ bool keepResults(Session& session, const LongOptions& options, const RunResults&
   if (options.noHistory) return written;
   try {
     const std::string folder = store.historyFolder(true);
-    store.writeFile(folder + "/" + historyName(results, store.listFolder(folder)), json);
+    // Two runs may end in the same second: the name another run has just
+    // taken is passed over rather than replaced.
+    std::vector<std::string> taken = store.listFolder(folder);
+    for (;;) {
+      const std::string name = historyName(results, taken);
+      if (store.addFile(folder + "/" + name, json)) break;
+      taken.push_back(name);
+    }
   } catch (const PlatformFailure& failure) {
     console.writeError("galo: " + fillIn(texts.historyNotKept, {failure.what()}) + "\n");
   }

@@ -113,6 +113,7 @@ PictureKind pictureKindFor(char** environment, const ProbeAnswers& answers) {
   if (kind == PictureKind::Sixel && answers.answered && !answers.sixel) {
     kind = PictureKind::Symbols;
   }
+  if (answers.asked && !answers.answered) kind = PictureKind::Symbols;
   return kind;
 }
 
@@ -125,6 +126,7 @@ TerminalAbilities probeTerminal(int inputFd, int outputFd, const char* setting,
     return abilities;
   }
   if (isatty(inputFd) == 1 && isatty(outputFd) == 1 && writeAllBytes(outputFd, kProbe)) {
+    abilities.answers.asked = true;
     const int64_t deadline = nowMilliseconds() + kProbeMilliseconds;
     std::string pending;
     bool done = false;

@@ -18,6 +18,7 @@ std::optional<PictureKind> pictureKindFromSetting(const char* value);
 
 // What the terminal said to the probe.
 struct ProbeAnswers {
+  bool asked = false;     // the probe was written to the terminal
   bool answered = false;  // the primary device attributes came back
   bool sixel = false;     // and they name sixel graphics (attribute 4)
   int cellWidth = 0;      // a cell's size in pixels, when it was told
@@ -32,7 +33,10 @@ struct ProbeAnswers {
 bool takeProbeAnswers(std::string& pending, ProbeAnswers& answers);
 
 // The best picture for the terminal the environment names (a null-ended
-// list of NAME=value strings), with what it answered.
+// list of NAME=value strings), with what it answered. A terminal that was
+// asked and answered nothing in time gets symbols, whatever its name says:
+// it is no terminal that knows pixels (a program's pty, a pipe, a link so
+// slow that a picture would not be worth its bytes either).
 PictureKind pictureKindFor(char** environment, const ProbeAnswers& answers);
 
 struct TerminalAbilities {

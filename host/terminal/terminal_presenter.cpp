@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -50,6 +51,12 @@ constexpr std::string_view kDeleteKittyImages = "\x1b_Ga=d,d=A\x1b\\";
 constexpr int64_t kPixelPictureInterval = 250'000'000;
 constexpr int64_t kSymbolPictureInterval = 100'000'000;
 
+int64_t steadyNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 std::string TerminalPresenter::smallTerminalNotice(TerminalSize size) {
@@ -59,7 +66,11 @@ std::string TerminalPresenter::smallTerminalNotice(TerminalSize size) {
 
 TerminalPresenter::TerminalPresenter(TerminalPort& port, ColourDepth depth, PictureKind picture,
                                      CellSize probedCell)
-    : port_(port), depth_(depth), picture_(picture, depth), probedCell_(probedCell) {}
+    : port_(port),
+      depth_(depth),
+      picture_(picture, depth),
+      probedCell_(probedCell),
+      costClock_(steadyNanoseconds) {}
 
 int64_t TerminalPresenter::busyRefreshIntervalNanoseconds() const {
   if (showing_ != Showing::Picture) return Presenter::busyRefreshIntervalNanoseconds();
@@ -67,12 +78,15 @@ int64_t TerminalPresenter::busyRefreshIntervalNanoseconds() const {
       picture_.kind() == PictureKind::Symbols ? kSymbolPictureInterval : kPixelPictureInterval;
   const auto forBytes =
       static_cast<int64_t>(static_cast<double>(lastPictureBytes_) * 1e9 / kBusyBytesPerSecond);
-  return std::max(base, forBytes);
+  const int64_t forCost = std::min(lastPictureCost_ * kBusyCostShare, kLongestBusyInterval);
+  return std::max({base, forBytes, forCost});
 }
 
 void TerminalPresenter::refresh(const Display& display) {
+  const int64_t started = costClock_();
   std::string out;
   bool redraw = false;
+  bool newPicture = false;
   if (port_.redrawRequested()) {
     port_.clearRedrawRequest();
     sizeKnown_ = false;
@@ -98,7 +112,7 @@ void TerminalPresenter::refresh(const Display& display) {
       showing_ = Showing::Nothing;
     }
     if (display.isGraphics()) {
-      drawPicture(display, out);
+      newPicture = drawPicture(display, out);
     } else if (size_.columns < Display::kTextModeColumns || size_.rows < Display::kTextModeRows) {
       showNotice(out);
     } else {
@@ -106,6 +120,9 @@ void TerminalPresenter::refresh(const Display& display) {
     }
   }
   port_.write(out);
+  // What a new picture cost the program: made by Chafa and written (a
+  // terminal slow to read it holds the write up).
+  if (newPicture) lastPictureCost_ = std::max<int64_t>(costClock_() - started, 0);
 }
 
 void TerminalPresenter::finish(const Display& display) {
@@ -276,7 +293,7 @@ void TerminalPresenter::clearImages(std::string& out) {
   if (picture_.kind() == PictureKind::Kitty) out += kDeleteKittyImages;
 }
 
-void TerminalPresenter::drawPicture(const Display& display, std::string& out) {
+bool TerminalPresenter::drawPicture(const Display& display, std::string& out) {
   const CellSize cell = cellSize();
   const PictureLayout layout =
       pictureLayout(picture_.kind(), size_, cell, display.pixelWidth(), display.pixelHeight());
@@ -300,7 +317,7 @@ void TerminalPresenter::drawPicture(const Display& display, std::string& out) {
   noteLeavingRow(std::max(layout.rows, 1));
   // Drawing a picture costs far more than comparing it: only a screen
   // that changed is drawn again.
-  if (pictureCurrent_ && pictureChange_ == display.changeCount()) return;
+  if (pictureCurrent_ && pictureChange_ == display.changeCount()) return false;
   pictureCurrent_ = true;
   pictureChange_ = display.changeCount();
   std::vector<std::string> rows = picture_.draw(display, layout, cell);
@@ -321,6 +338,7 @@ void TerminalPresenter::drawPicture(const Display& display, std::string& out) {
   shownPicture_ = std::move(rows);
   if (firstRowWritten) noteDrawn_ = false;
   drawNote(out);
+  return true;
 }
 
 void TerminalPresenter::setNote(std::string_view note) {

@@ -8,6 +8,7 @@
 // them, become a picture at the terminal's top left: pixels where the
 // terminal has an image protocol, block symbols otherwise (through Chafa).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,19 @@ class TerminalPresenter final : public Presenter {
   bool needsRefresh() const override { return port_.redrawRequested(); }
   // While a picture is shown during a timed test: a pixel picture at most
   // 4 times a second, symbols 10 times, and less often still when a frame
-  // is so large that the terminal would read more than kBusyBytesPerSecond.
+  // is so large that the terminal would read more than kBusyBytesPerSecond,
+  // or so costly to make and write that it would take more than one part
+  // in kBusyCostShare of the test's time from the program.
   int64_t busyRefreshIntervalNanoseconds() const override;
   static constexpr double kBusyBytesPerSecond = 250'000;
+  static constexpr int64_t kBusyCostShare = 50;
+  // A picture is still drawn at least this often, however much it costs.
+  static constexpr int64_t kLongestBusyInterval = 5'000'000'000;
+
+  // The clock, in nanoseconds, that times what a picture costs; the real
+  // steady clock unless a test hands in its own.
+  using CostClock = std::function<int64_t()>;
+  void setCostClock(CostClock clock) { costClock_ = std::move(clock); }
 
   // Gives the terminal back without drawing anything new: colours reset,
   // the cursor shown and placed below what is on the screen.
@@ -63,7 +74,8 @@ class TerminalPresenter final : public Presenter {
 
   void writeTeletype(const Display& display, std::string& out);
   void drawGrid(const Display& display, std::string& out);
-  void drawPicture(const Display& display, std::string& out);
+  // True when it made the picture anew.
+  bool drawPicture(const Display& display, std::string& out);
   CellSize cellSize() const;
   // The bytes that take a pixel picture off the screen where clearing the
   // screen leaves it (kitty keeps its images).
@@ -98,6 +110,8 @@ class TerminalPresenter final : public Presenter {
   uint64_t pictureChange_ = 0;
   bool pictureCurrent_ = false;
   std::size_t lastPictureBytes_ = 0;
+  CostClock costClock_;
+  int64_t lastPictureCost_ = 0;
   // The terminal's own state, as far as this presenter knows it.
   bool cursorKnown_ = false;
   int cursorRow_ = 0;

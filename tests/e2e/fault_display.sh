@@ -110,7 +110,7 @@ echo "PASS: a display that never answers is given up within seconds, with one wa
 if command -v tmux >/dev/null; then
   write_runner
   tm new-session -d -s silent_terminal -x 80 -y 25 \
-    "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=:$silent LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh silent_terminal $galo_en /S:1 2>$work/silent_terminal.err; sleep 600"
+    "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=:$silent LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh silent_terminal $galo_en /S:1 2>$work/silent_terminal.err; sleep 600"
   wait_pane silent_terminal "Main menu" "the main menu"
   tm send-keys -t silent_terminal Down Enter
   # The CPU test runs in the graphics mode, then its chart: both in the

@@ -34,7 +34,7 @@ run_case() {
   (
     cd "$work/$name" || exit
     start=$SECONDS
-    timeout 90 env -i PATH="$lp_path" LC_ALL=C.UTF-8 HOME="$work" "$galo_en" "$@" \
+    timeout 90 env -i ASAN_OPTIONS="${ASAN_OPTIONS:-}" TSAN_OPTIONS="${TSAN_OPTIONS:-}" PATH="$lp_path" LC_ALL=C.UTF-8 HOME="$work" "$galo_en" "$@" \
       <"$work/$name.keys" >"$work/$name.out" 2>"$work/$name.err"
     echo $? >"$work/$name.status"
     echo $((SECONDS - start)) >"$work/$name.seconds"

@@ -44,7 +44,7 @@ start_case keys_in_menu 80 25 "$galo_en"
 start_case keys_in_test 80 25 "$galo_en" /S:10
 # Ctrl+Z needs a shell with job control in the pane.
 tm new-session -d -s suspend -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
+  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
 
 for name in int_test_chart int_cpu_chart term_cpu_chart int_timed_test term_timed_test \
   hup_timed_test int_detail keys_in_test; do
@@ -167,9 +167,13 @@ wait_pane suspend "Main menu" "the main menu (Ctrl+Z)"
 tm send-keys -t suspend Down Enter
 wait_pane suspend "Computing CPU Speed" "the CPU test's screen (Ctrl+Z)"
 wait_under_way suspend 30
+suspend_pid=$(program_pid suspend)
 tm pipe-pane -t suspend "cat >$work/suspend.bytes"
 tm send-keys -t suspend C-z
-wait_pane suspend "Stopped" "the suspension"
+# Started from a script, the program is stopped a moment after the script:
+# the shell may say "Stopped" before the program has given the terminal back
+# and moved the cursor, so the program's own state is what is waited on.
+wait_stopped 30 "$suspend_pid" "the suspension"
 tm send-keys -t suspend "stty -g >$work/suspend.stopped" Enter
 wait_file 30 "$work/suspend.stopped" "the modes noted while stopped"
 cmp -s "$work/suspend.shell" "$work/suspend.stopped" || fail "suspend: the terminal was not given back while stopped"
@@ -186,7 +190,7 @@ tm send-keys -t suspend "clear; fg" Enter
 # terminal back before the program's own handler runs; the program must
 # still show the cursor again rather than being stopped half-way.
 tm new-session -d -s behind -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
+  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
 wait_pane behind "PROMPT>" "the shell"
 tm send-keys -t behind "clear; RUN_DIR=$work bash $work/run.sh behind $galo_en" Enter
 wait_pane behind "Main menu" "the main menu (behind a script)"

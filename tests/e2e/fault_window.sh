@@ -143,7 +143,7 @@ echo "PASS: the window closed while lp hangs ends the program at once and stops 
 # closing the window during a test gives the terminal back.
 write_runner
 tm new-session -d -s from_terminal -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=$DISPLAY LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh from_terminal $galo_en /S:1; sleep 600"
+  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=$DISPLAY LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh from_terminal $galo_en /S:1; sleep 600"
 wait_pane from_terminal "Main menu" "the main menu"
 tm send-keys -t from_terminal Enter
 window=$(window_of "$(program_pid from_terminal)")

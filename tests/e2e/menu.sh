@@ -151,7 +151,7 @@ growing_boxes() {
 }
 
 tm new-session -d -s galo -x 90 -y 32 \
-  "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work HISTFILE=/dev/null PS1='PROMPT> ' bash --norc --noprofile"
+  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work HISTFILE=/dev/null PS1='PROMPT> ' bash --norc --noprofile"
 tm set-option -t galo remain-on-exit on >/dev/null
 wait_for 'PROMPT>' "the shell"
 tm send-keys -t galo "stty -g >$work/before" Enter

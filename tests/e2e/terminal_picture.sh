@@ -2,9 +2,8 @@
 # The graphics screens in a terminal without pixels: in tmux (which shows no
 # sixel here) the test chart of `galo_en /S:1` comes out as block symbols,
 # close to the framebuffer's picture (F12) drawn at the same size; Esc
-# leaves a clean text screen and the exit a clean shell prompt. Then a
-# terminal that answers nothing (`script` on a fresh terminal whose output
-# nobody reads back) starts at once and uses symbols.
+# leaves a clean text screen and the exit a clean shell prompt. (A terminal
+# that answers nothing: terminal_silent.sh.)
 # Usage: terminal_picture.sh <galo_en> [<galo_es>]
 set -u
 galo_en=$1
@@ -40,7 +39,7 @@ pane_settled() {
 
 # 1. The test chart as symbols.
 tm new-session -d -s galo -x 120 -y 40 -c "$work" \
-  "env -i PATH=/usr/bin:/bin HOME=$work TERM=tmux-256color COLORTERM=truecolor \
+  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin HOME=$work TERM=tmux-256color COLORTERM=truecolor \
    $galo_en /S:1 /F:RESULT; echo GALO-ENDED; sleep 60"
 wait_until 20 "the main menu" pane_has "Main menu"
 tm send-keys -t galo Enter

@@ -29,7 +29,7 @@ stty -g </dev/tty >"$RUN_DIR/after"
 echo "STATUS=$status"
 EOF
 
-tm new-session -d -s galo -x 80 -y 30 "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work PS1='PROMPT> ' bash --norc --noprofile"
+tm new-session -d -s galo -x 80 -y 30 "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work PS1='PROMPT> ' bash --norc --noprofile"
 tm set-option -t galo remain-on-exit on >/dev/null
 
 # Waits until the pane shows a line matching a pattern.

@@ -62,7 +62,7 @@ echo "STATUS=$status"
 RUNNER
   for ed in en es; do
     tm new-session -d -s "$ed" -x 80 -y 30 \
-      "env -i PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 HOME=$work RUN_DIR=$work PS1='PROMPT> ' bash --norc --noprofile"
+      "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 HOME=$work RUN_DIR=$work PS1='PROMPT> ' bash --norc --noprofile"
   done
   # Each shell answers one command before the program is started in it.
   for ed in en es; do

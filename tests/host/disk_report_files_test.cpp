@@ -307,5 +307,24 @@ TEST_F(DiskReportFilesTest, AFileSystemThatRefusesPermissionsStillTakesTheReport
   EXPECT_EQ(entries(), std::vector<std::string>{"R.TXT"});
 }
 
+// The history's files: two runs that end in the same second must both be
+// kept, so a name another run has just taken is never replaced.
+TEST_F(DiskReportFilesTest, ANewFileOnlyNeverReplacesOneThatIsThere) {
+  write("RUN.json", "another run's results");
+  DiskReportFiles taken(folder, "results file");
+  taken.open("RUN.json");
+  taken.print("this run's results", false);
+  EXPECT_FALSE(taken.addAsNew());
+  EXPECT_EQ(read("RUN.json"), "another run's results");
+  EXPECT_EQ(entries(), std::vector<std::string>{"RUN.json"}) << "no temporary file is left";
+
+  DiskReportFiles free(folder, "results file");
+  free.open("RUN-2.json");
+  free.print("this run's results", false);
+  EXPECT_TRUE(free.addAsNew());
+  EXPECT_EQ(read("RUN-2.json"), "this run's results");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"RUN-2.json", "RUN.json"}));
+}
+
 }  // namespace
 }  // namespace galo

@@ -57,20 +57,26 @@ TEST(ProbeAnswersTest, AnswersAreTakenOutAndKeysStay) {
 TEST(PictureKindTest, TheDatabaseAndTheAnswersChooseThePicture) {
   struct Case {
     const char* term;
-    bool answered, sixel;
+    bool asked, answered, sixel;
     PictureKind expected;
   };
   const Case cases[] = {
-      {"TERM=xterm-kitty", false, false, PictureKind::Kitty},
-      {"TERM=foot", false, false, PictureKind::Sixel},
-      {"TERM=xterm", true, true, PictureKind::Sixel},  // a VT340-like xterm
-      {"TERM=xterm-256color", true, false, PictureKind::Symbols},
-      {"TERM=tmux-256color", false, false, PictureKind::Symbols},
-      {"TERM=foot", true, false, PictureKind::Symbols},  // it said it has none
+      // Not asked (the input is no terminal): the name alone decides.
+      {"TERM=xterm-kitty", false, false, false, PictureKind::Kitty},
+      {"TERM=foot", false, false, false, PictureKind::Sixel},
+      {"TERM=tmux-256color", false, false, false, PictureKind::Symbols},
+      {"TERM=xterm", true, true, true, PictureKind::Sixel},  // a VT340-like xterm
+      {"TERM=xterm-256color", true, true, false, PictureKind::Symbols},
+      {"TERM=foot", true, true, false, PictureKind::Symbols},  // it said it has none
+      {"TERM=xterm-kitty", true, true, false, PictureKind::Kitty},
+      // Asked and silent: no terminal that knows pixels, whatever its name.
+      {"TERM=foot", true, false, false, PictureKind::Symbols},
+      {"TERM=xterm-kitty", true, false, false, PictureKind::Symbols},
   };
   for (const Case& c : cases) {
     char* environment[] = {const_cast<char*>(c.term), nullptr};
     ProbeAnswers answers;
+    answers.asked = c.asked;
     answers.answered = c.answered;
     answers.sixel = c.sixel;
     EXPECT_EQ(pictureKindFor(environment, answers), c.expected) << c.term;
@@ -111,13 +117,15 @@ struct Pty {
 TEST(ProbeTerminalTest, ATerminalThatAnswersNothingCostsAtMostTheWait) {
   Pty pty;
   ASSERT_GE(pty.slave, 0);
-  char term[] = "TERM=xterm";
+  // A name that promises sixel: the silence outweighs it.
+  char term[] = "TERM=foot";
   char* environment[] = {term, nullptr};
   const auto started = std::chrono::steady_clock::now();
   const TerminalAbilities abilities = probeTerminal(pty.slave, pty.slave, nullptr, environment);
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_LT(took, std::chrono::milliseconds(kProbeMilliseconds + 40));
   EXPECT_EQ(abilities.picture, PictureKind::Symbols);
+  EXPECT_TRUE(abilities.answers.asked);
   EXPECT_FALSE(abilities.answers.answered);
   EXPECT_EQ(pty.readProbe(), "\x1b[16t\x1b[c");
 }

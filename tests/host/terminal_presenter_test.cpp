@@ -437,6 +437,8 @@ TEST(TerminalPresenterPicture, A256ColourTerminalGetsTheCubeAndKeepsTheGridToThe
 TEST(TerminalPresenterPicture, BusyRefreshesAreSpacedOutForPictures) {
   ModelPort port(80, 25);
   TerminalPresenter symbols(port, ColourDepth::Ansi16);
+  // A picture that costs nothing to draw.
+  symbols.setCostClock([] { return int64_t{0}; });
   Display display;
   display.clearScreen();
   symbols.refresh(display);
@@ -448,12 +450,45 @@ TEST(TerminalPresenterPicture, BusyRefreshesAreSpacedOutForPictures) {
   // A picture so large that ten a second would be too many bytes.
   ModelPort big(400, 150);
   TerminalPresenter large(big, ColourDepth::TrueColour);
+  large.setCostClock([] { return int64_t{0}; });
   for (int x = 0; x < 640; x += 2) display.drawLine(i16(x), 0, i16(x), 479, i16(x % 16));
   large.refresh(display);
   const std::size_t bytes = big.lastWrite().size();
   ASSERT_GT(bytes, 25'000U);
   EXPECT_GE(large.busyRefreshIntervalNanoseconds(),
             static_cast<int64_t>(static_cast<double>(bytes) * 1e9 / 250'000) - 1'000'000);
+}
+
+TEST(TerminalPresenterPicture, ACostlyPictureTakesAtMostASmallShareOfATimedTest) {
+  struct Case {
+    int64_t cost;  // what making and writing one picture takes
+    int64_t interval;
+  };
+  const Case cases[] = {
+      {1'000'000, 100'000'000},         // cheap: the symbols' own pace
+      {10'000'000, 500'000'000},        // 10 ms: one part in fifty
+      {400'000'000, 5'000'000'000},     // slow: still a picture every 5 s
+      {20'000'000'000, 5'000'000'000},  // a terminal that held the write up
+  };
+  for (const Case& c : cases) {
+    ModelPort port(80, 25);
+    TerminalPresenter presenter(port, ColourDepth::Ansi16);
+    int64_t now = 0;
+    // The clock moves on by the cost while a refresh runs.
+    bool inside = false;
+    presenter.setCostClock([&] {
+      inside = !inside;
+      if (!inside) now += c.cost;
+      return now;
+    });
+    Display display;
+    display.setScreenMode(ScreenMode::Gfx640x480x16);
+    presenter.refresh(display);
+    EXPECT_EQ(presenter.busyRefreshIntervalNanoseconds(), c.interval) << c.cost;
+    // A refresh with nothing new to draw costs little and changes nothing.
+    presenter.refresh(display);
+    EXPECT_EQ(presenter.busyRefreshIntervalNanoseconds(), c.interval) << c.cost;
+  }
 }
 
 TEST(TerminalPresenterModes, SwitchingModesRedrawsFromAClearTerminal) {

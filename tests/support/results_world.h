@@ -35,6 +35,11 @@ class MemoryResultStore final : public ResultStore {
     }
     files[std::string(path)] = std::string(bytes);
   }
+  bool addFile(std::string_view path, std::string_view bytes) override {
+    if (files.count(std::string(path)) != 0) return false;
+    writeFile(path, bytes);
+    return true;
+  }
   std::string readFile(std::string_view path) override {
     const auto it = files.find(std::string(path));
     if (it == files.end()) {

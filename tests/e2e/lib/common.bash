@@ -23,6 +23,8 @@
 #                            waits until FILE exists and is not empty
 #   wait_ended SECONDS PID WHAT
 #                            waits until process PID has ended
+#   wait_stopped SECONDS PID WHAT
+#                            waits until process PID is stopped (Ctrl+Z)
 #   wait_key_wait SECONDS PID WHAT
 #                            waits until process PID sits in a key wait: its
 #                            processor time stands still for a second
@@ -86,6 +88,10 @@ wait_file() { wait_until "$1" "$3" _file_ready "$2"; }
 
 _ended() { ! kill -0 "$1" 2>/dev/null; }
 wait_ended() { wait_until "$1" "$3" _ended "$2"; }
+
+# A process stopped by a signal (Ctrl+Z) shows the state T.
+_stopped() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = T ]; }
+wait_stopped() { wait_until "$1" "$3" _stopped "$2"; }
 
 # Processor time of a process in clock ticks (user and system).
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }

@@ -92,7 +92,7 @@ start_case() {
   local name=$1 columns=$2 rows=$3
   shift 3
   tm new-session -d -s "$name" -x "$columns" -y "$rows" \
-    "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh $name $*; sleep 600"
+    "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh $name $*; sleep 600"
 }
 
 pane() { tm capture-pane -p -t "$1"; }
