@@ -21,10 +21,12 @@ fail_details() {
 start_xvfb_screen 1024x768
 
 # The printer: a stand-in for lp that keeps each job in the jobs folder.
+# A job gets its name once it is whole: the script reads it as soon as the
+# name shows.
 mkdir -p "$work/bin" "$work/jobs" "$work/run"
 cat >"$work/bin/lp" <<LP
 #!/bin/sh
-cat >"$work/jobs/job.\$\$"
+cat >"$work/jobs/.part.\$\$" && mv "$work/jobs/.part.\$\$" "$work/jobs/job.\$\$"
 echo "request id is stand-in (1 file(s))"
 LP
 chmod +x "$work/bin/lp"
