@@ -109,6 +109,15 @@ class Display {
   // a copy of the screen that replaces one whose text was never shown.
   void restoreTeletype(std::string_view text) const { teletype_.insert(0, text); }
 
+  // ---- For a copy of the screen that carries its framebuffer apart (the
+  // video device hands the 16-colour framebuffer over packed, two pixels a
+  // byte). copyAllButFramebuffer copies everything a presenter or a test
+  // can see but the pixels, which stay as they were (none, in a copy that
+  // only carries the rest); framebufferToFill then sizes this display's
+  // framebuffer for its mode and gives it to be written, every pixel.
+  void copyAllButFramebuffer(const Display& from);
+  std::span<uint8_t> framebufferToFill();
+
  private:
   void putCharacter(uint8_t code);
   void newLine();
@@ -158,6 +167,7 @@ class Display {
   std::vector<uint32_t> fillSeeds_;  // kept between flood fills to spare allocations
   bool ownsScreen_ = false;
   mutable std::string teletype_;
+  // A member added here is copied by copyAllButFramebuffer too.
 };
 
 }  // namespace galo

@@ -65,10 +65,10 @@ void VideoDevice::takeSnapshot(const Display& display) {
   std::string text = display.takeTeletype();
   if (pendingFull_) {
     framesDropped_.fetch_add(1);
-    text.insert(0, pending_.takeTeletype());
+    text.insert(0, pending_.carried().takeTeletype());
   }
-  pending_ = display;
-  pending_.restoreTeletype(text);
+  pending_.take(display);
+  pending_.carried().restoreTeletype(text);
   pendingFull_ = true;
   pendingNumber_ = handedOver_.fetch_add(1) + 1;
 }
@@ -146,6 +146,20 @@ void VideoDevice::showFailureNote(std::string_view note) {
   });
 }
 
+bool VideoDevice::takePending(uint64_t& number) {
+  {
+    // Only the swap under the lock: the program's next snapshot never
+    // waits for the unpacking.
+    const std::lock_guard lock(mutex_);
+    if (!pendingFull_) return false;
+    std::swap(taken_, pending_);
+    pendingFull_ = false;
+    number = pendingNumber_;
+  }
+  taken_.restoreInto(showing_);
+  return true;
+}
+
 void VideoDevice::run() {
   int64_t lastShown = steadyNow() - kShortestFrameNanoseconds;
   for (;;) {
@@ -173,15 +187,7 @@ void VideoDevice::run() {
         // only the newest of them is shown.
         const int64_t since = steadyNow() - lastShown;
         if (since < kShortestFrameNanoseconds) sleepFor(kShortestFrameNanoseconds - since);
-        {
-          const std::lock_guard lock(mutex_);
-          if (pendingFull_) {
-            std::swap(showing_, pending_);
-            pendingFull_ = false;
-            snapshot = true;
-            taken = pendingNumber_;
-          }
-        }
+        snapshot = takePending(taken);
         lastShown = steadyNow();
         guarded([&] { shown_.refresh(showing_); });
         if (snapshot) framesShown_.fetch_add(1);
@@ -195,13 +201,7 @@ void VideoDevice::run() {
       continue;
     }
     if (!finishing) continue;
-    {
-      const std::lock_guard lock(mutex_);
-      if (pendingFull_) {
-        std::swap(showing_, pending_);
-        pendingFull_ = false;
-      }
-    }
+    takePending(taken);
     guarded([&] { shown_.finish(showing_); });
     {
       const std::lock_guard lock(mutex_);

@@ -2,7 +2,7 @@
 // The display adapter: a thread that shows snapshots of video memory through
 // the real presenter (the terminal, the window or nothing), at most 60 a
 // second. The program's thread hands a snapshot over (a copy of the video
-// memory) and goes on at once; it never waits for the presenter, and the two
+// memory, packed as the adapter holds it) and goes on at once; it never waits for the presenter, and the two
 // share nothing but the snapshot slot, under a lock held for a copy or a
 // swap. A presenter that cannot keep up (a window on a software renderer, a
 // terminal that stops reading) sees only the newest snapshot: the others
@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/devices/screen_snapshot.h"
 #include "host/devices/wake_event.h"
 #include "platform/display.h"
 #include "platform/presenter.h"
@@ -77,6 +78,9 @@ class VideoDevice final : public Presenter {
  private:
   void run();
   void takeSnapshot(const Display& display);
+  // Takes the newest snapshot, if one waits, into showing_ and tells its
+  // number.
+  bool takePending(uint64_t& number);
   // Runs a presenter call, keeping what it throws for the program's thread.
   void guarded(const std::function<void()>& call);
   void stop();
@@ -89,7 +93,7 @@ class VideoDevice final : public Presenter {
 
   std::mutex mutex_;
   std::condition_variable finished_;
-  Display pending_;  // the newest snapshot not yet taken by the device
+  ScreenSnapshot pending_;  // the newest snapshot not yet taken by the device
   bool pendingFull_ = false;
   bool finishing_ = false;
   bool finishedShowing_ = false;
@@ -97,7 +101,8 @@ class VideoDevice final : public Presenter {
   std::vector<std::function<void()>> jobs_;
   std::exception_ptr failure_;
 
-  Display showing_;  // the device thread's own
+  ScreenSnapshot taken_;  // the device thread's own, as is showing_
+  Display showing_;
   std::atomic<bool> failed_{false};
   bool failureRaised_ = false;
   std::atomic<int64_t> busyInterval_{kShortestFrameNanoseconds};
