@@ -1,5 +1,6 @@
 #include "host/devices/screen_snapshot.h"
 
+#include <bit>
 #include <cstring>
 
 namespace galo {
@@ -11,12 +12,17 @@ namespace {
 // needs no check at run time that the two buffers do not overlap.
 constexpr std::size_t kBlockBytes = 64;
 
-uint8_t packedPair(uint8_t left, uint8_t right) {
-  return static_cast<uint8_t>((left & 0x0F) | (right << 4));
-}
-
+// Both pixels are 15 at most (the 16-colour mode's own rule), so the right
+// one shifted down by four lands in the left one's high nibble: one shift
+// and one or a pair, the fewest vector operations. The pair is read as one
+// 16-bit word, the left pixel its low byte.
+static_assert(std::endian::native == std::endian::little);
 void packBlock(const uint8_t* __restrict from, uint8_t* __restrict to, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i) to[i] = packedPair(from[2 * i], from[2 * i + 1]);
+  for (std::size_t i = 0; i < bytes; ++i) {
+    uint16_t pair;
+    std::memcpy(&pair, from + 2 * i, sizeof pair);
+    to[i] = static_cast<uint8_t>(pair | pair >> 4);
+  }
 }
 
 void unpackBlock(const uint8_t* __restrict from, uint8_t* __restrict to, std::size_t bytes) {
@@ -28,7 +34,11 @@ void unpackBlock(const uint8_t* __restrict from, uint8_t* __restrict to, std::si
 
 }  // namespace
 
-void packPixelPairs(std::span<const uint8_t> pixels, std::span<uint8_t> packed) {
+// With SSE2 alone a packed 640 x 480 screen took twice as long as copying
+// it whole; 32-byte vectors, where the processor has them, bring it to the
+// time of that copy for half its bytes. The loader picks the version once.
+__attribute__((target_clones("avx2", "default"))) void packPixelPairs(
+    std::span<const uint8_t> pixels, std::span<uint8_t> packed) {
   const std::size_t bytes = packed.size();
   const std::size_t blocked = bytes - bytes % kBlockBytes;
   for (std::size_t at = 0; at < blocked; at += kBlockBytes) {
@@ -37,7 +47,8 @@ void packPixelPairs(std::span<const uint8_t> pixels, std::span<uint8_t> packed) 
   packBlock(pixels.data() + 2 * blocked, packed.data() + blocked, bytes - blocked);
 }
 
-void unpackPixelPairs(std::span<const uint8_t> packed, std::span<uint8_t> pixels) {
+__attribute__((target_clones("avx2", "default"))) void unpackPixelPairs(
+    std::span<const uint8_t> packed, std::span<uint8_t> pixels) {
   const std::size_t bytes = packed.size();
   const std::size_t blocked = bytes - bytes % kBlockBytes;
   for (std::size_t at = 0; at < blocked; at += kBlockBytes) {
