@@ -65,9 +65,6 @@ class NamedTerminalPort final : public TerminalPort {
 };
 
 constexpr double kTurnSeconds = 0.5;
-// How often the device reads the window's events while nothing is handed
-// over, as the program does.
-constexpr int64_t kWindowEventNanoseconds = 20'000'000;
 
 // A presenter and the video device that drives it, started once and kept
 // for every benchmark of the run (the window stays open between them).
@@ -86,8 +83,11 @@ DevicePresenter& windowDevice() {
   static DevicePresenter* shown = [] {
     WindowPresenter& window = sharedWindow();
     auto* made = new DevicePresenter(window);
-    made->device.setTurnInterval(
-        [&window] { return window.shown() ? kWindowEventNanoseconds : -1; });
+    // The device sleeps on the window's events, as in the program.
+    made->device.setTurnWait([&window] {
+      const WindowPresenter::EventWait wait = window.eventWait();
+      return VideoDevice::TurnWait{wait.timeoutNanoseconds, wait.fd};
+    });
     made->device.setAfterEachTurn([&window] { window.takeKeys(); });
     made->device.start();
     return made;

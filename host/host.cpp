@@ -40,10 +40,6 @@ namespace {
 // F12 saves a picture of the screen; the program never sees the key.
 const std::string kPictureKey = extendedKey(ScanCode::F12);
 
-// A shown window must read its events (a close, a key) this often; nothing
-// else wakes the video device while the screen stands still.
-constexpr int64_t kWindowEventNanoseconds = 20'000'000;
-
 std::string fileNameOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -149,7 +145,12 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
       windowKeys.push(std::vector<std::string>(keys.begin(), keys.end()));
       windowKeys.setEnded(!window.shown());
     });
-    video.setTurnInterval([&] { return window.shown() ? kWindowEventNanoseconds : -1; });
+    // A shown window's events (a key, the close button) wake the device
+    // at once; while the screen stands still nothing else does.
+    video.setTurnWait([&] {
+      const WindowPresenter::EventWait wait = window.eventWait();
+      return VideoDevice::TurnWait{wait.timeoutNanoseconds, wait.fd};
+    });
   }
   if (settings.screen != ScreenUse::Nowhere) pc.setPresenter(&video);
   // A window closed while lp keeps the program waiting is seen at once:

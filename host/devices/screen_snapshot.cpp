@@ -32,13 +32,7 @@ void unpackBlock(const uint8_t* __restrict from, uint8_t* __restrict to, std::si
   }
 }
 
-}  // namespace
-
-// With SSE2 alone a packed 640 x 480 screen took twice as long as copying
-// it whole; 32-byte vectors, where the processor has them, bring it to the
-// time of that copy for half its bytes. The loader picks the version once.
-__attribute__((target_clones("avx2", "default"))) void packPixelPairs(
-    std::span<const uint8_t> pixels, std::span<uint8_t> packed) {
+inline void packAll(std::span<const uint8_t> pixels, std::span<uint8_t> packed) {
   const std::size_t bytes = packed.size();
   const std::size_t blocked = bytes - bytes % kBlockBytes;
   for (std::size_t at = 0; at < blocked; at += kBlockBytes) {
@@ -47,14 +41,51 @@ __attribute__((target_clones("avx2", "default"))) void packPixelPairs(
   packBlock(pixels.data() + 2 * blocked, packed.data() + blocked, bytes - blocked);
 }
 
-__attribute__((target_clones("avx2", "default"))) void unpackPixelPairs(
-    std::span<const uint8_t> packed, std::span<uint8_t> pixels) {
+inline void unpackAll(std::span<const uint8_t> packed, std::span<uint8_t> pixels) {
   const std::size_t bytes = packed.size();
   const std::size_t blocked = bytes - bytes % kBlockBytes;
   for (std::size_t at = 0; at < blocked; at += kBlockBytes) {
     unpackBlock(packed.data() + at, pixels.data() + 2 * at, kBlockBytes);
   }
   unpackBlock(packed.data() + blocked, pixels.data() + 2 * blocked, bytes - blocked);
+}
+
+// With SSE2 alone a packed 640 x 480 screen took twice as long as copying
+// it whole; 32-byte vectors, where the processor has them, bring it to the
+// time of that copy for half its bytes. The same loops are compiled twice
+// and the processor asked once. (Not the loader's choice of a function
+// version: its choosing code runs before the sanitizers' run time is up.)
+__attribute__((target("avx2"))) void packAllWide(std::span<const uint8_t> pixels,
+                                                 std::span<uint8_t> packed) {
+  packAll(pixels, packed);
+}
+
+__attribute__((target("avx2"))) void unpackAllWide(std::span<const uint8_t> packed,
+                                                   std::span<uint8_t> pixels) {
+  unpackAll(packed, pixels);
+}
+
+bool wideVectors() {
+  static const bool wide = __builtin_cpu_supports("avx2") != 0;
+  return wide;
+}
+
+}  // namespace
+
+void packPixelPairs(std::span<const uint8_t> pixels, std::span<uint8_t> packed) {
+  if (wideVectors()) {
+    packAllWide(pixels, packed);
+  } else {
+    packAll(pixels, packed);
+  }
+}
+
+void unpackPixelPairs(std::span<const uint8_t> packed, std::span<uint8_t> pixels) {
+  if (wideVectors()) {
+    unpackAllWide(packed, pixels);
+  } else {
+    unpackAll(packed, pixels);
+  }
 }
 
 void ScreenSnapshot::take(const Display& display) {

@@ -34,8 +34,8 @@ void VideoDevice::setAfterEachTurn(std::function<void()> afterEachTurn) {
   afterEachTurn_ = std::move(afterEachTurn);
 }
 
-void VideoDevice::setTurnInterval(std::function<int64_t()> turnInterval) {
-  turnInterval_ = std::move(turnInterval);
+void VideoDevice::setTurnWait(std::function<TurnWait()> turnWait) {
+  turnWait_ = std::move(turnWait);
 }
 
 void VideoDevice::start() {
@@ -163,7 +163,10 @@ bool VideoDevice::takePending(uint64_t& number) {
 void VideoDevice::run() {
   int64_t lastShown = steadyNow() - kShortestFrameNanoseconds;
   for (;;) {
-    wake_.wait(turnInterval_ ? turnInterval_() : -1);
+    // Once the presenter failed the program is told and ends; until then
+    // the device sleeps until it is woken, not on input it no longer reads.
+    const TurnWait turn = turnWait_ && !failed_.load() ? turnWait_() : TurnWait{};
+    wake_.wait(turn.timeoutNanoseconds, turn.fd);
     bool snapshot = false;
     bool finishing = false;
     uint64_t taken = 0;

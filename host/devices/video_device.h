@@ -2,11 +2,10 @@
 // The display adapter: a thread that shows snapshots of video memory through
 // the real presenter (the terminal, the window or nothing), at most 60 a
 // second. The program's thread hands a snapshot over (a copy of the video
-// memory, packed as the adapter holds it) and goes on at once; it never waits for the presenter, and the two
-// share nothing but the snapshot slot, under a lock held for a copy or a
-// swap. A presenter that cannot keep up (a window on a software renderer, a
-// terminal that stops reading) sees only the newest snapshot: the others
-// are dropped, and the program never slows down.
+// memory, packed as the adapter holds it) and goes on at once; it never waits for the presenter,
+// and the two share nothing but the snapshot slot, under a lock held for a copy or a swap. A
+// presenter that cannot keep up (a window on a software renderer, a terminal that stops reading)
+// sees only the newest snapshot: the others are dropped, and the program never slows down.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -35,13 +34,21 @@ class VideoDevice final : public Presenter {
   VideoDevice(const VideoDevice&) = delete;
   VideoDevice& operator=(const VideoDevice&) = delete;
 
+  // How the device thread sleeps between turns when nothing is handed
+  // over: until input on fd (the window's X connection, whose events a
+  // turn reads; -1: no file) or until timeoutNanoseconds pass (the next
+  // deadline; negative: none). Either way a snapshot, a job or a stop
+  // wakes it.
+  struct TurnWait {
+    int64_t timeoutNanoseconds = -1;
+    int fd = -1;
+  };
   // Both run on the device thread: afterEachTurn after every refresh or
   // poll of the presenter (the window's keys are collected there), and
-  // turnInterval to say how soon the next turn is due when nothing is
-  // handed over (negative: not until something is; a shown window must
+  // turnWait before each sleep, to say what ends it (a shown window must
   // read its events).
   void setAfterEachTurn(std::function<void()> afterEachTurn);
-  void setTurnInterval(std::function<int64_t()> turnInterval);
+  void setTurnWait(std::function<TurnWait()> turnWait);
   void start();
   // Runs job on the device thread at its next turn (a note in the window's
   // title).
@@ -89,7 +96,7 @@ class VideoDevice final : public Presenter {
   const WakeEvent& programWake_;
   WakeEvent wake_;
   std::function<void()> afterEachTurn_;
-  std::function<int64_t()> turnInterval_;
+  std::function<TurnWait()> turnWait_;
 
   std::mutex mutex_;
   std::condition_variable finished_;

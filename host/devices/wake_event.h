@@ -15,9 +15,11 @@ class WakeEvent {
 
   // Async-signal-safe.
   void ring() const;
-  // Sleeps until rung or timeoutNanoseconds pass (negative: no timeout) and
-  // takes the rings; returns true when it was rung.
-  bool wait(int64_t timeoutNanoseconds) const;
+  // Sleeps until rung, until alsoFd has input (-1: no such file) or until
+  // timeoutNanoseconds pass (negative: no timeout), and takes the rings;
+  // returns true when it was rung. The input on alsoFd is left for its
+  // reader.
+  bool wait(int64_t timeoutNanoseconds, int alsoFd = -1) const;
   // Takes the rings without sleeping.
   void clear() const;
   // For a poll(2) that waits on this and on other files at once.

@@ -33,6 +33,9 @@ constexpr uint64_t kNoteMilliseconds = 3000;
 // the same machine answers in milliseconds, one across a slow link in well
 // under a second.
 constexpr int kDisplayAnswerMilliseconds = 3000;
+// How often the events are looked at where there is no connection to
+// sleep on: a key waits this long at most.
+constexpr int64_t kEventLookNanoseconds = 20'000'000;
 
 // The window surface's usual layout: 32 bits, red, green and blue from the
 // high byte down, the top byte unused.
@@ -121,6 +124,7 @@ void WindowPresenter::open() {
     throw PlatformFailure(message);
   }
   watchX11Window(window_);
+  x11Events_.attach(window_);
   sdl().StartTextInput();
 }
 
@@ -135,6 +139,7 @@ void WindowPresenter::close() {
     settleX11Errors();
   }
   window_ = nullptr;
+  x11Events_.detach();
   frameWidth_ = frameHeight_ = 0;
   shown_ = false;
   if (videoStarted_) {
@@ -366,6 +371,23 @@ void WindowPresenter::handleKeyDown(int32_t keycode, uint16_t modifiers) {
   }
   std::string key = pcKeyOf(keycode, modifiers);
   if (!key.empty()) keys_.push_back(std::move(key));
+}
+
+WindowPresenter::EventWait WindowPresenter::eventWait() const {
+  if (!shown_) return {};
+  int64_t timeout = -1;
+  if (noteEndsAtMilliseconds_ != 0) {
+    const uint64_t now = sdl().GetTicks64();
+    timeout = now >= noteEndsAtMilliseconds_
+                  ? 0
+                  : static_cast<int64_t>(noteEndsAtMilliseconds_ - now) * 1'000'000;
+  }
+  const int fd = x11Events_.fd();
+  if (fd < 0)
+    return {-1, timeout < 0 ? kEventLookNanoseconds : std::min(timeout, kEventLookNanoseconds)};
+  // Events Xlib has read already are read at once.
+  if (x11Events_.eventsQueued()) return {fd, 0};
+  return {fd, timeout};
 }
 
 std::deque<std::string> WindowPresenter::takeKeys() {

@@ -10,6 +10,7 @@
 
 #include "host/window/window_layout.h"
 #include "host/window/window_screen.h"
+#include "host/window/x11_events.h"
 #include "platform/keyboard.h"
 
 struct SDL_Window;
@@ -56,6 +57,16 @@ class WindowPresenter final : public WindowScreen {
   // Reads the events; throws PlatformFailure when drawing the window
   // again (uncovered, resized) failed meanwhile.
   void poll() override;
+  // How the thread that reads the window's events may sleep before it
+  // reads them again: until input on fd (the X connection; -1: none) or
+  // until timeoutNanoseconds pass (negative: no limit). Nothing to read
+  // while the window is not shown; a note in the title ends on time; on a
+  // display other than X11 the events are looked at every 20 ms.
+  struct EventWait {
+    int fd = -1;
+    int64_t timeoutNanoseconds = -1;
+  };
+  EventWait eventWait() const;
   // The keys received since the last call, as pollKey returns them.
   std::deque<std::string> takeKeys();
   // A short note in the window's title for a few seconds (a saved
@@ -92,6 +103,7 @@ class WindowPresenter final : public WindowScreen {
   std::vector<uint32_t> scaledRow_;  // one row of frame_ widened to the window
   std::deque<std::string> keys_;
   uint64_t noteEndsAtMilliseconds_ = 0;
+  X11Events x11Events_;
   std::string trouble_;
   std::string drawingFailure_;  // on SDL's clock; 0 when no note shows
 };

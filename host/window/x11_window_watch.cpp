@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "host/window/x11_events.h"
+
 namespace galo {
 namespace {
 
@@ -55,19 +57,11 @@ void watchForLostX11Windows() {
 }
 
 void watchX11Window(SDL_Window* window) {
-  void* sdl = loadedLibrary("libSDL2-2.0.so.0");
-  if (sdl == nullptr) return;
-  using GetWindowWMInfo = SDL_bool (*)(SDL_Window*, SDL_SysWMinfo*);
-  auto getInfo = reinterpret_cast<GetWindowWMInfo>(dlsym(sdl, "SDL_GetWindowWMInfo"));
-  SDL_SysWMinfo info{};
-  SDL_VERSION(&info.version);
-  dlclose(sdl);
-  if (getInfo == nullptr || getInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return;
-  }
+  const X11Handles handles = x11HandlesOf(window);
+  if (handles.display == nullptr) return;
   earlierWindow.store(watchedWindow.load());
-  watchedWindow.store(info.info.x11.window);
-  watchedDisplay.store(info.info.x11.display);
+  watchedWindow.store(handles.window);
+  watchedDisplay.store(static_cast<Display*>(handles.display));
   windowLost.store(false);
 }
 

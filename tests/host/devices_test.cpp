@@ -201,6 +201,51 @@ TEST(VideoDevice, AFailureOnTheDeviceReachesTheProgramsThread) {
   video.finish(display);
 }
 
+// A shown window's events wake the device that sleeps on its connection:
+// no deadline, no snapshot, nothing rung, and still the turn comes at once
+// and reads them.
+TEST(VideoDevice, InputOnTheTurnsFileWakesTheDeviceToReadIt) {
+  int events[2];
+  ASSERT_EQ(pipe(events), 0);
+  struct EventReader final : Presenter {
+    explicit EventReader(int fd) : fd_(fd) {}
+    void refresh(const Display&) override {}
+    void finish(const Display&) override {}
+    void poll() override {
+      char byte = 0;
+      while (read(fd_, &byte, 1) == 1) read_.push_back(byte);
+    }
+    int fd_;
+    std::string read_;  // the device thread's
+  } reader(events[0]);
+  ASSERT_EQ(fcntl(events[0], F_SETFL, O_NONBLOCK), 0);
+  WakeEvent programWake;
+  VideoDevice video(reader, programWake);
+  std::mutex readMutex;
+  std::string read;
+  video.setTurnWait([&] { return VideoDevice::TurnWait{-1, events[0]}; });
+  video.setAfterEachTurn([&] {
+    const std::lock_guard lock(readMutex);
+    read += reader.read_;
+    reader.read_.clear();
+  });
+  video.start();
+  for (const char key : std::string("ab")) {
+    ASSERT_EQ(write(events[1], &key, 1), 1);
+    waitUntil(
+        [&] {
+          const std::lock_guard lock(readMutex);
+          return read.find(key) != std::string::npos;
+        },
+        "the device to read the input");
+  }
+  Display display;
+  video.finish(display);
+  close(events[0]);
+  close(events[1]);
+  EXPECT_EQ(read, "ab");
+}
+
 TEST(TimerDevice, TicksAtThePcsRateAndStandsStillWhenAsked) {
   std::atomic<uint32_t> ticks{0};
   TimerDevice timer(ticks);

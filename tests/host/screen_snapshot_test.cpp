@@ -149,8 +149,8 @@ TEST(ScreenSnapshot, CarriesTheTextWrittenBeforeTheScreenIsTaken) {
 TEST(ScreenSnapshot, PacksTwoPixelsAByteLeftInTheLowNibble) {
   // Lengths around the loops' blocks, so that the rest after the last
   // whole block is packed too.
-  for (const std::size_t bytes : {std::size_t{1}, std::size_t{63}, std::size_t{64},
-                                  std::size_t{65}, std::size_t{130}}) {
+  for (const std::size_t bytes :
+       {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{130}}) {
     SCOPED_TRACE(bytes);
     std::vector<uint8_t> pixels(2 * bytes);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 % 16);
