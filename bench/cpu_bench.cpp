@@ -41,31 +41,32 @@ void BM_BareCpuMaths(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCpuMaths);
 
-// The same maths with every call kept by the benchmark library's barrier on
-// its argument: the work the element must do, for comparison with the
-// element's own barriers.
+// The same maths with every call kept, by the plainest means there is: x is
+// read from a volatile for every argument and every y is stored into one, so
+// each of the 4000 calls is made with x itself. The benchmark library's
+// barrier on the argument cannot serve here: GCC 12 turns
+// DoNotOptimize(x) on a double (its "+m,r" operand) into a read of a stack
+// slot that x was never stored to, so sin, cos, atan and log were given the
+// results of earlier calls, which are cheaper to compute, and the element
+// looked 19 % slower than maths it was not doing. The last y is checked
+// against the plain formula, so that a barrier that changes the arguments
+// fails the benchmark instead of flattering it.
 void BM_CpuMathsEveryCallKept(benchmark::State& state) {
   const double step = static_cast<double>(0.99F);
-  auto arg = [](double x) {
-    benchmark::DoNotOptimize(x);
-    return x;
-  };
+  volatile double x = 0;
+  volatile double y = 0;
   for (auto _ : state) {
     for (double i = 1; i <= 200; i += 1) {
-      const double x = i * step;
-      double y = std::sin(arg(x)) * std::cos(arg(x)) * std::atan(arg(x)) * std::sqrt(arg(x)) *
-                 std::log(arg(x));
-      benchmark::DoNotOptimize(y);
-      y = std::sin(arg(x)) /
-          (std::cos(arg(x)) * std::atan(arg(x)) * std::sqrt(arg(x)) * std::log(arg(x)));
-      benchmark::DoNotOptimize(y);
-      y = std::sin(arg(x)) - std::cos(arg(x)) - std::atan(arg(x)) - std::sqrt(arg(x)) -
-          std::log(arg(x));
-      benchmark::DoNotOptimize(y);
-      y = std::sin(arg(x)) + std::cos(arg(x)) + std::atan(arg(x)) + std::sqrt(arg(x)) +
-          std::log(arg(x));
-      benchmark::DoNotOptimize(y);
+      x = i * step;
+      y = std::sin(x) * std::cos(x) * std::atan(x) * std::sqrt(x) * std::log(x);
+      y = std::sin(x) / (std::cos(x) * std::atan(x) * std::sqrt(x) * std::log(x));
+      y = std::sin(x) - std::cos(x) - std::atan(x) - std::sqrt(x) - std::log(x);
+      y = std::sin(x) + std::cos(x) + std::atan(x) + std::sqrt(x) + std::log(x);
     }
+  }
+  const double last = x;  // 200 steps, read at run time: libm's values, not the compiler's
+  if (y != std::sin(last) + std::cos(last) + std::atan(last) + std::sqrt(last) + std::log(last)) {
+    state.SkipWithError("the calls were not made with x");
   }
   state.SetItemsProcessed(state.iterations() * 800 * 5);
 }

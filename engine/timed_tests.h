@@ -9,6 +9,7 @@
 
 #include "engine/session.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 
 namespace galo {
 
@@ -24,7 +25,11 @@ inline constexpr int16_t kCpuSpeedTest = 10;
 
 // A random whole number: floor(rnd() x n) + 1, so 1 ... n for n > 0 and
 // n + 1 ... 1 for negative n (the paste block's colour in 16 colours).
-int16_t randomUpTo(Machine& pc, int16_t n);
+// Inline and without floating point: test 6's element is three of these
+// and one pixel.
+inline int16_t randomUpTo(Machine& pc, int16_t n) {
+  return i16(pc.random.floorOfNextTimes(n) + 1);
+}
 
 // The seconds a timed test has run, from the floored start second, told
 // by the readings one after another. The clock starts again from 0 at
