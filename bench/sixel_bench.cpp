@@ -96,8 +96,8 @@ void BM_SixelChafa(benchmark::State& state) {
     chafa_canvas_config_set_geometry(config, 1, 1);
     chafa_canvas_config_set_cell_geometry(config, width, height);
     ChafaCanvas* canvas = chafa_canvas_new(config);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width,
-                                 height, width * 4);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
+                                 width * 4);
     GString* printed = chafa_canvas_print(canvas, info);
     bytes = printed->len;
     benchmark::DoNotOptimize(printed->str);

@@ -35,8 +35,8 @@ constexpr std::array<uint8_t, 256> makePercents() {
       const int scaled = percent * 255 - level * 100;
       const int bestScaled = best * 255 - level * 100;
       if (offAbs < bestAbs ||
-          (offAbs == bestAbs && (scaled < 0 ? -scaled : scaled) <
-                                    (bestScaled < 0 ? -bestScaled : bestScaled))) {
+          (offAbs == bestAbs &&
+           (scaled < 0 ? -scaled : scaled) < (bestScaled < 0 ? -bestScaled : bestScaled))) {
         best = percent;
       }
     }
@@ -101,10 +101,13 @@ std::string SixelPicture::draw(const Display& display, int width, int height) {
     const uint8_t* line = sourceRow(y);
     if (line == previous) continue;
     previous = line;
-    for (int run = 0; run < runs; ++run) used[line[runSource_[static_cast<std::size_t>(run)]]] = true;
+    for (int run = 0; run < runs; ++run)
+      used[line[runSource_[static_cast<std::size_t>(run)]]] = true;
   }
-  // Raster attributes: square pixels, and the image's exact size. Then
-  // one register for each colour, in percent of red, green and blue.
+  // A background of its own (the second parameter 0, not 1), so that
+  // nothing under the picture could show through; raster attributes:
+  // square pixels and the image's exact size. Then one register for each
+  // colour, in percent of red, green and blue.
   out += "\x1bP0;0;0q\"1;1;";
   appendNumber(out, width);
   out.push_back(';');
@@ -126,10 +129,13 @@ std::string SixelPicture::draw(const Display& display, int width, int height) {
     ++registers;
   }
 
-  // Every band leaves bits_ all zero behind it.
-  if (bits_.size() != static_cast<std::size_t>(256 * runs)) {
+  // Every band leaves bits_ all zero behind it, and inBand_ false; a draw
+  // cut short (out of memory) leaves them to be cleared.
+  if (!clean_ || bits_.size() != static_cast<std::size_t>(256 * runs)) {
     bits_.assign(static_cast<std::size_t>(256 * runs), 0);
+    inBand_.fill(false);
   }
+  clean_ = false;
   std::vector<int> bandColours;
   bandColours.reserve(256);
   for (int top = 0; top < height; top += kBand) {
@@ -177,8 +183,8 @@ std::string SixelPicture::draw(const Display& display, int width, int height) {
       int count = runStart_[static_cast<std::size_t>(from)];
       for (int run = from; run <= to; ++run) {
         const auto next = static_cast<char>('?' + row[run]);
-        const int length = runStart_[static_cast<std::size_t>(run) + 1] -
-                           runStart_[static_cast<std::size_t>(run)];
+        const int length =
+            runStart_[static_cast<std::size_t>(run) + 1] - runStart_[static_cast<std::size_t>(run)];
         if (next == sixel) {
           count += length;
         } else {
@@ -194,6 +200,7 @@ std::string SixelPicture::draw(const Display& display, int width, int height) {
     if (top + kBand < height) out.push_back('-');
   }
   out += "\x1b\\";
+  clean_ = true;
   return out;
 }
 

@@ -42,6 +42,7 @@ class SixelPicture {
   std::array<int, 256> first_{};
   std::array<int, 256> last_{};
   std::array<int, 256> register_{};
+  bool clean_ = true;
 };
 
 }  // namespace galo

@@ -252,8 +252,8 @@ TEST(SixelPictureTest, RepeatsKeepAPlainScreenSmall) {
 
 TEST(SixelPercentTest, XtermShowsEveryLevelAsNearAsAPercentCan) {
   // Levels measured on xterm 379 under a 24-bit Xvfb for these percentages.
-  const std::pair<int, int> measured[] = {{0, 0},    {1, 2},    {33, 84},   {34, 87},
-                                          {59, 151}, {66, 168}, {67, 171},  {100, 255}};
+  const std::pair<int, int> measured[] = {{0, 0},    {1, 2},    {33, 84},  {34, 87},
+                                          {59, 151}, {66, 168}, {67, 171}, {100, 255}};
   for (const auto& [percent, level] : measured) {
     EXPECT_EQ(xtermLevelOfPercent(percent), level) << percent << " %";
   }
