@@ -64,7 +64,26 @@ class NamedTerminalPort final : public TerminalPort {
   int fd_;
 };
 
-constexpr double kTurnSeconds = 0.5;
+// Half a second a turn by default; GALO_SHARE_TURN_SECONDS sets longer
+// turns, whose spread is smaller on a quiet machine.
+double turnSeconds() {
+  static const double seconds = [] {
+    const char* text = std::getenv("GALO_SHARE_TURN_SECONDS");
+    const double value = text != nullptr ? std::strtod(text, nullptr) : 0;
+    return value > 0 ? value : 0.5;
+  }();
+  return seconds;
+}
+
+// Rounds in one repetition (GALO_SHARE_SLICES, 1 by default).
+int slicesPerRepetition() {
+  static const int slices = [] {
+    const char* text = std::getenv("GALO_SHARE_SLICES");
+    const long value = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+    return value > 0 ? static_cast<int>(value) : 1;
+  }();
+  return slices;
+}
 
 // A presenter and the video device that drives it, started once and kept
 // for every benchmark of the run (the window stays open between them).
@@ -197,43 +216,52 @@ void presenterShare(benchmark::State& state, const BenchMode& m, Test test) {
       }
     }
   };
-  auto rate = [&](VideoDevice* presenter) {
+  // One turn: the elements counted and the seconds they took.
+  struct Tally {
+    double count = 0;
+    double seconds = 0;
+    double rate() const { return count / seconds; }
+  };
+  auto turn = [&](VideoDevice* presenter, Tally& tally) {
     pc.setPresenter(presenter);
     const auto begun = std::chrono::steady_clock::now();
     const double start = static_cast<double>(pc.secondsSinceMidnight());
-    const double count = timeElements(pc, start, kTurnSeconds, element);
-    const double seconds =
+    tally.count += timeElements(pc, start, turnSeconds(), element);
+    tally.seconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     pc.setPresenter(nullptr);
     if (presenter != nullptr) waitUntilCaughtUp(*presenter);
-    return count / seconds;
   };
-  rate(&window);  // opens the window before anything is counted
-  rate(terminal);
+  Tally warmUp;
+  turn(&window, warmUp);  // opens the window before anything is counted
+  turn(terminal, warmUp);
   std::vector<double> windowRatios;
   std::vector<double> terminalRatios;
   int round = 0;
   for (auto _ : state) {
-    double none = 0;
-    double inWindow = 0;
-    double inTerminal = 0;
-    // The three orders of a rotation.
-    for (int turn = 0; turn < 3; ++turn) {
-      switch ((turn + round) % 3) {
-        case 0:
-          none = rate(nullptr);
-          break;
-        case 1:
-          inWindow = rate(&window);
-          break;
-        case 2:
-          inTerminal = rate(terminal);
-          break;
+    // A repetition is several rounds, each with the three turns in a
+    // rotating order: a machine whose speed drifts over seconds gives
+    // every presenter the same share of its slow and fast moments.
+    Tally none;
+    Tally inWindow;
+    Tally inTerminal;
+    for (int slice = 0; slice < slicesPerRepetition(); ++slice, ++round) {
+      for (int which = 0; which < 3; ++which) {
+        switch ((which + round) % 3) {
+          case 0:
+            turn(nullptr, none);
+            break;
+          case 1:
+            turn(&window, inWindow);
+            break;
+          case 2:
+            turn(terminal, inTerminal);
+            break;
+        }
       }
     }
-    ++round;
-    windowRatios.push_back(inWindow / none);
-    terminalRatios.push_back(inTerminal / none);
+    windowRatios.push_back(inWindow.rate() / none.rate());
+    terminalRatios.push_back(inTerminal.rate() / none.rate());
   }
   state.counters["window_min"] = quantile(windowRatios, 0);
   state.counters["window_median"] = quantile(windowRatios, 0.5);

@@ -12,11 +12,6 @@
 
 namespace galo {
 
-int16_t randomUpTo(Machine& pc, int16_t n) {
-  // A single times a 16-bit number is exact in double, so the floor is too.
-  return i16(std::floor(static_cast<double>(pc.rnd()) * n) + 1);
-}
-
 namespace {
 
 // The per-mode figures of one call.
@@ -126,7 +121,7 @@ class TestRun {
   void pasteText() {
     const int16_t column = randomUpTo(pc_, i16(m_.textColumns - i16(kPasteText.size())));
     const int16_t row = randomUpTo(pc_, m_.textRows);
-    const auto colour = i16(std::floor(static_cast<double>(pc_.rnd()) * m_.colourCount));
+    const int16_t colour = i16(pc_.random.floorOfNextTimes(m_.colourCount));
     d_.locate(row, column);
     d_.setColor(colour);
     d_.printText(kPasteText, true);
@@ -142,7 +137,7 @@ class TestRun {
   void scrollLine() {
     scrollCode_ = i16(scrollCode_ + 1);
     if (scrollCode_ > 255) scrollCode_ = 33;
-    const auto colour = i16(std::floor(static_cast<double>(pc_.rnd()) * m_.colourCount));
+    const int16_t colour = i16(pc_.random.floorOfNextTimes(m_.colourCount));
     d_.setColor(colour);
     d_.printText(std::string(static_cast<size_t>(m_.textColumns), static_cast<char>(scrollCode_)),
                  true);

@@ -9,6 +9,7 @@
 
 #include "engine/session.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 
 namespace galo {
 
@@ -24,7 +25,11 @@ inline constexpr int16_t kCpuSpeedTest = 10;
 
 // A random whole number: floor(rnd() x n) + 1, so 1 ... n for n > 0 and
 // n + 1 ... 1 for negative n (the paste block's colour in 16 colours).
-int16_t randomUpTo(Machine& pc, int16_t n);
+// Inline and without floating point: test 6's element is three of these
+// and one pixel.
+inline int16_t randomUpTo(Machine& pc, int16_t n) {
+  return i16(pc.random.floorOfNextTimes(n) + 1);
+}
 
 // The seconds a timed test has run, from the floored start second, told
 // by the readings one after another. The clock starts again from 0 at
@@ -60,19 +65,23 @@ class ElapsedSeconds {
 template <typename Element>
 double timeElements(Machine& pc, double startSecond, double testSeconds, Element&& element) {
   double elementCount = 0;
-  bool timeUp = false;
   ElapsedSeconds elapsed(startSecond);
-  while (!timeUp) {
-    element();
-    elementCount = elementCount + 1;
+  while (true) {
     // Between two ticks of the timer the reading cannot change, so neither
     // can the elapsed time: only a tick needs the clock read and the time
     // worked out. Without a timer device every element reads the clock.
-    if (!pc.clockStandsStill() && elapsed.after(pc.readClockOnTick()) > testSeconds) {
-      timeUp = true;
-    }
+    // The elements between two ticks are counted in a whole number, which
+    // the compiler keeps in a register across the rare clock read where it
+    // kept the double count in memory, a store and a load for every element;
+    // adding it to the count is exact.
+    int64_t sinceTick = 0;
+    do {
+      element();
+      ++sinceTick;
+    } while (pc.clockStandsStill());
+    elementCount = elementCount + static_cast<double>(sinceTick);
+    if (elapsed.after(pc.readClockOnTick()) > testSeconds) return elementCount;
   }
-  return elementCount;
 }
 
 // Turns an element count into the stored score: divides by testSeconds,

@@ -62,6 +62,10 @@ float Machine::readClockOnTick() {
 
 void Machine::awaitClockTick() {
   if (!timerAttached_) return;
+  // What the pause follows on is shown while it lasts, not at its end: an
+  // animation's first step, or the first screen at start-up, would otherwise
+  // wait a tick (up to 55 ms) to be seen.
+  refreshBeforeWaiting(clock_.read().steadyNanoseconds);
   timerControl_->keepTicking();
   timerTicks_.wait(seenTicks_, std::memory_order_acquire);
 }

@@ -72,8 +72,8 @@ class Machine {
   // Reads the clock now, whatever the tick count says: the timed loop's
   // rare path, once clockStandsStill() has said the count moved.
   float readClockOnTick();
-  // Gives the processor away until the tick count moves (a pause's wait);
-  // returns at once without a timer device.
+  // Shows a changed screen, then gives the processor away until the tick
+  // count moves (a pause's wait); returns at once without a timer device.
   void awaitClockTick();
   void randomize(double seed) { random.randomize(seed); }
   float rnd() { return random.rnd(); }

@@ -11,9 +11,6 @@
 namespace galo {
 namespace {
 
-// A sixel image is sent in bands of six pixel rows.
-constexpr int kSixelBand = 6;
-
 int ceilDivide(int value, int divisor) {
   return (value + divisor - 1) / divisor;
 }
@@ -124,7 +121,10 @@ ChafaPicture::~ChafaPicture() {
 std::vector<std::string> ChafaPicture::draw(const Display& display, const PictureLayout& layout,
                                             CellSize cell) {
   std::vector<std::string> out;
-  if (layout.columns < 1 || layout.rows < 1 || kind_ == PictureKind::None) return out;
+  if (layout.columns < 1 || layout.rows < 1 || kind_ == PictureKind::None ||
+      kind_ == PictureKind::Sixel) {
+    return out;
+  }
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   // Chafa's contrast boost would change the PC's colours.
@@ -141,25 +141,13 @@ std::vector<std::string> ChafaPicture::draw(const Display& display, const Pictur
     scaleFramebuffer(display, canvasWidth, canvasHeight, canvasWidth, canvasHeight, rgba_);
   } else {
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_pixel_mode(config, kind_ == PictureKind::Sixel ? CHAFA_PIXEL_MODE_SIXELS
-                                               : kind_ == PictureKind::Kitty
-                                                   ? CHAFA_PIXEL_MODE_KITTY
-                                                   : CHAFA_PIXEL_MODE_ITERM2);
-    if (kind_ == PictureKind::Sixel) {
-      // Sixel knows nothing of cells, and Chafa resamples a picture whose
-      // height is not whole bands: one canvas of exactly the picture's
-      // pixels, padded to whole bands, keeps every pixel as it is.
-      canvasWidth = layout.width;
-      canvasHeight = ceilDivide(layout.height, kSixelBand) * kSixelBand;
-      chafa_canvas_config_set_geometry(config, 1, 1);
-      chafa_canvas_config_set_cell_geometry(config, canvasWidth, canvasHeight);
-    } else {
-      // The other protocols place the picture over whole cells.
-      canvasWidth = layout.columns * cell.width;
-      canvasHeight = layout.rows * cell.height;
-      chafa_canvas_config_set_geometry(config, layout.columns, layout.rows);
-      chafa_canvas_config_set_cell_geometry(config, cell.width, cell.height);
-    }
+    chafa_canvas_config_set_pixel_mode(
+        config, kind_ == PictureKind::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_ITERM2);
+    // These protocols place the picture over whole cells.
+    canvasWidth = layout.columns * cell.width;
+    canvasHeight = layout.rows * cell.height;
+    chafa_canvas_config_set_geometry(config, layout.columns, layout.rows);
+    chafa_canvas_config_set_cell_geometry(config, cell.width, cell.height);
     scaleFramebuffer(display, layout.width, layout.height, canvasWidth, canvasHeight, rgba_);
   }
   ChafaCanvas* canvas = chafa_canvas_new(config);

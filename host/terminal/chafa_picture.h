@@ -1,7 +1,8 @@
 #pragma once
 // A graphics mode's framebuffer as the terminal can show it, made by Chafa:
-// one image in a pixel protocol (sixel, kitty's, iTerm2's), or a mosaic of
-// block symbols in the terminal's colours.
+// one image in kitty's or iTerm2's protocol, or a mosaic of block symbols
+// in the terminal's colours. (Sixel is SixelPicture's: Chafa would sample
+// a palette for it where the framebuffer has one already.)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,8 +52,8 @@ class ChafaPicture {
   PictureKind kind() const { return kind_; }
   // The picture of the display's framebuffer: for symbols one string per
   // row of cells, each to be written from the row's first cell with the
-  // colours reset after it; for the pixel protocols one string, written
-  // at the picture's top-left cell.
+  // colours reset after it; for kitty's and iTerm2's protocols one string,
+  // written at the picture's top-left cell. Nothing for sixel.
   std::vector<std::string> draw(const Display& display, const PictureLayout& layout, CellSize cell);
 
  private:

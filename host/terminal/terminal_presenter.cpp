@@ -120,7 +120,7 @@ void TerminalPresenter::refresh(const Display& display) {
     }
   }
   port_.write(out);
-  // What a new picture cost the program: made by Chafa and written (a
+  // What a new picture cost the program: made and written (a
   // terminal slow to read it holds the write up).
   if (newPicture) lastPictureCost_ = std::max<int64_t>(costClock_() - started, 0);
 }
@@ -320,7 +320,12 @@ bool TerminalPresenter::drawPicture(const Display& display, std::string& out) {
   if (pictureCurrent_ && pictureChange_ == display.changeCount()) return false;
   pictureCurrent_ = true;
   pictureChange_ = display.changeCount();
-  std::vector<std::string> rows = picture_.draw(display, layout, cell);
+  std::vector<std::string> rows;
+  if (picture_.kind() == PictureKind::Sixel) {
+    rows.push_back(sixel_.draw(display, layout.width, layout.height));
+  } else {
+    rows = picture_.draw(display, layout, cell);
+  }
   const std::size_t before = out.size();
   for (std::size_t row = 0; row < rows.size(); ++row) {
     if (row < shownPicture_.size() && shownPicture_[row] == rows[row]) continue;
@@ -328,7 +333,7 @@ bool TerminalPresenter::drawPicture(const Display& display, std::string& out) {
     if (picture_.kind() == PictureKind::Kitty) clearImages(out);
     out += rows[row];
     // Where the picture leaves the cursor, and in which colours, is the
-    // terminal's and Chafa's business.
+    // terminal's business.
     cursorKnown_ = false;
     inkKnown_ = false;
   }

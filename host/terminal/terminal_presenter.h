@@ -6,7 +6,8 @@
 // on, the program owns an 80 x 25 grid at the terminal's top left, redrawn
 // cell by cell where it changed. The graphics modes, when no window can show
 // them, become a picture at the terminal's top left: pixels where the
-// terminal has an image protocol, block symbols otherwise (through Chafa).
+// terminal has an image protocol (sixel of our own, kitty's and iTerm2's
+// through Chafa), block symbols otherwise (through Chafa).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "host/terminal/chafa_picture.h"
+#include "host/terminal/sixel_picture.h"
 #include "host/terminal/terminal.h"
 #include "host/terminal/terminal_abilities.h"
 #include "host/terminal/terminal_colours.h"
@@ -103,6 +105,7 @@ class TerminalPresenter final : public Presenter {
   std::vector<uint32_t> shownCells_;
   // What it shows of the picture: its rows as written, or the one image.
   ChafaPicture picture_;
+  SixelPicture sixel_;
   CellSize probedCell_;
   std::vector<std::string> shownPicture_;
   PictureLayout pictureLayout_;

@@ -7,16 +7,12 @@
 set -u
 galo_en=$(realpath "$1")
 
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
-
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/common.bash"
+need tmux
+make_work
 socket="galo_closed_$$"
 source "$(dirname "$0")/lib/fault_common.bash"
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit 'tm kill-server'
 write_runner
 
 # In a terminal: the menu would wait for a key.

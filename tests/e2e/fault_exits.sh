@@ -9,17 +9,12 @@
 set -u
 galo_en=$(realpath "$1")
 
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
-
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/common.bash"
+need tmux python3
+make_work
 socket="galo_exits_$$"
 source "$(dirname "$0")/lib/fault_common.bash"
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit 'tm kill-server'
 write_runner
 
 # No core files from the crash signals.

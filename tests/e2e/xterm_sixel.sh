@@ -3,10 +3,12 @@
 # a VT340 with sixel and 256 colour registers under Xvfb, runs
 # `galo_en /S:1` to the test chart; a screenshot of the xterm shows the chart
 # at a whole-number scale at its top left, pixel for pixel the
-# framebuffer's picture (F12) in every colour that Chafa's palette keeps.
-# Esc gives back the very menu that was there before the tests, and the
-# exit leaves nothing of the picture around the shell's prompt.
-# Usage: xterm_sixel.sh <galo_en> [<galo_es>]
+# framebuffer's picture (F12), at scale 1 in an xterm of 120 x 40 cells and
+# at scale 2 in one of 216 x 76. Esc gives back the very menu that was there
+# before the tests, and the exit leaves nothing of the picture around the
+# shell's prompt.
+# Usage: xterm_sixel.sh <galo_en> [<galo_es>]   (GALO_XTERM_SCALE=2 for the
+# case at scale 2)
 set -u
 galo_en=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,30 +27,73 @@ fail_details() {
 file_exists() { [ -s "$1" ]; }
 program_ended() { [ -e "$work/ended" ]; }
 
-start_xvfb_screen 1024x768
+# One xterm, one case: COLUMNS x ROWS cells, in which the 640 x 480 chart
+# is shown at SCALE. The fixed font's cells are 6 x 13 pixels: 120 x 40
+# cells hold 640 x 480 at scale 1 with the last row free, 216 x 76 hold
+# 1280 x 960. The program gets no DISPLAY: with one it would open its own
+# window for the graphics screens (over the xterm, on the same server)
+# instead of drawing them in the terminal.
+run_case() {
+  local columns=$1 rows=$2 scale=$3
+  local dir="$work/scale$scale"
+  mkdir -p "$dir"
+  xterm -ti vt340 -geometry "${columns}x${rows}+0+0" -fn fixed -b 0 -bw 0 \
+    -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+    -xrm 'XTerm*maxGraphicSize: 1600x1200' \
+    -xrm 'XTerm*allowWindowOps: true' -xrm 'XTerm*background: black' \
+    -xrm 'XTerm*foreground: gray90' \
+    -e sh -c "cd '$dir' && env -u COLORTERM -u DISPLAY -u GALO_PICTURE TERM=xterm \
+      '$galo_en' /S:1 /F:RESULT; printf 'prompt\$ '; touch ended; sleep 600" &
+  xterm_pid=$!
+  at_exit "kill $xterm_pid"
 
-# The fixed font's cells are 6 x 13 pixels: 120 x 40 cells hold 640 x 480 at
-# scale 1 with the last row free. The program gets no DISPLAY: with one it
-# would open its own window for the graphics screens (over the xterm, on the
-# same server) instead of drawing them in the terminal.
-xterm -ti vt340 -geometry 120x40+0+0 -fn fixed -b 0 -bw 0 \
-  -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
-  -xrm 'XTerm*allowWindowOps: true' -xrm 'XTerm*background: black' \
-  -xrm 'XTerm*foreground: gray90' \
-  -e sh -c "cd '$work' && env -u COLORTERM -u DISPLAY -u GALO_PICTURE TERM=xterm \
-    '$galo_en' /S:1 /F:RESULT; printf 'prompt\$ '; touch ended; sleep 600" &
-xterm_pid=$!
-at_exit "kill $xterm_pid"
+  find_window() {
+    kill -0 "$xterm_pid" 2>/dev/null ||
+      fail "xterm ended before it showed a window (Xvfb at $DISPLAY: $(cat "$work/xvfb.err"))"
+    window=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -1)
+    [ -n "$window" ]
+  }
+  wait_until 20 "the xterm window at scale $scale" find_window
+  # Xvfb runs no window manager: the keys go to the window under the pointer.
+  xdotool mousemove --window "$window" 100 100
+  program_ended() { [ -e "$dir/ended" ]; }
 
-find_window() {
-  kill -0 "$xterm_pid" 2>/dev/null ||
-    fail "xterm ended before it showed a window (Xvfb at $DISPLAY: $(cat "$work/xvfb.err"))"
-  window=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -1)
-  [ -n "$window" ]
+  wait_until 30 "the main menu at scale $scale" shows_menu
+  cp "$work/shot.png" "$dir/menu.png"
+  press Return
+  wait_until 240 "the test chart (RESULT.TXT) at scale $scale" file_exists "$dir/RESULT.TXT"
+  press F12
+  wait_until 20 "the F12 picture at scale $scale" compgen -G "$dir/*.PNG" >/dev/null
+  picture=$(compgen -G "$dir/*.PNG" | head -1)
+  # F12 saves the framebuffer as it is; the terminal shows the chart once
+  # the screenshots stop changing and agree with it.
+  : >"$work/same.txt"
+  same_as_picture() { settled && check same "$work/shot.png" "$picture" "$scale" >"$work/same.txt"; }
+  deadline=$((SECONDS + 60))
+  until same_as_picture; do
+    if ((SECONDS >= deadline)); then
+      cat "$work/same.txt"
+      fail "the xterm does not show the framebuffer's picture pixel for pixel at scale $scale within 60 s"
+    fi
+    sleep 0.1
+  done
+  cat "$work/same.txt"
+
+  press Escape
+  wait_until 30 "the main menu after the chart at scale $scale" shows_menu
+  check identical "$work/shot.png" "$dir/menu.png" ||
+    fail "the menu after the chart is not the menu before it at scale $scale: the picture left something"
+
+  press Escape
+  wait_until 30 "the program's end at scale $scale" program_ended
+  wait_until 20 "the goodbye screen to settle at scale $scale" settled
+  # The goodbye text (two lines and the line break that ends it), then the
+  # prompt: below them, nothing.
+  check clean "$work/shot.png" 4 || fail "the chart's pixels are left around the shell prompt at scale $scale"
+  kill "$xterm_pid"
+  wait "$xterm_pid" 2>/dev/null
 }
-wait_until 20 "the xterm window" find_window
-# Xvfb runs no window manager: the keys go to the window under the pointer.
-xdotool mousemove --window "$window" 100 100
+
 press() { xdotool key "$1"; }
 shoot() { xwd -silent -id "$window" 2>/dev/null | convert xwd:- "$work/shot.png" 2>/dev/null; }
 # The window as two screenshots 0.3 s apart agree on it.
@@ -59,37 +104,13 @@ settled() {
 check() { python3 "$here/xterm_sixel_check.py" "$@"; }
 shows_menu() { settled && check title "$work/shot.png" >/dev/null; }
 
-wait_until 30 "the main menu" shows_menu
-cp "$work/shot.png" "$work/menu.png"
-press Return
-wait_until 240 "the test chart (RESULT.TXT)" file_exists "$work/RESULT.TXT"
-press F12
-wait_until 20 "the F12 picture" compgen -G "$work/*.PNG" >/dev/null
-picture=$(compgen -G "$work/*.PNG" | head -1)
-# F12 saves the framebuffer as it is; the terminal shows the chart once
-# the screenshots stop changing and agree with it.
-: >"$work/same.txt"
-same_as_picture() { settled && check same "$work/shot.png" "$picture" >"$work/same.txt"; }
-deadline=$((SECONDS + 30))
-until same_as_picture; do
-  if ((SECONDS >= deadline)); then
-    cat "$work/same.txt"
-    fail "the xterm does not show the framebuffer's picture pixel for pixel within 30 s"
-  fi
-  sleep 0.1
-done
-cat "$work/same.txt"
+# xterm_sixel_scale2.sh runs the second case, beside this one.
+if [ "${GALO_XTERM_SCALE:-1}" = 2 ]; then
+  start_xvfb_screen 1400x1050
+  run_case 216 76 2
+else
+  start_xvfb_screen 1024x768
+  run_case 120 40 1
+fi
 
-press Escape
-wait_until 30 "the main menu after the chart" shows_menu
-check identical "$work/shot.png" "$work/menu.png" ||
-  fail "the menu after the chart is not the menu before it: the picture left something"
-
-press Escape
-wait_until 30 "the program's end" program_ended
-wait_until 20 "the goodbye screen to settle" settled
-# The goodbye text (two lines and the line break that ends it), then the
-# prompt: below them, nothing.
-check clean "$work/shot.png" 4 || fail "the chart's pixels are left around the shell prompt"
-
-echo "PASS: xterm shows the chart in sixel pixel for pixel, and leaves nothing behind"
+echo "PASS: xterm shows the chart in sixel pixel for pixel at scale ${GALO_XTERM_SCALE:-1}, and leaves nothing behind"

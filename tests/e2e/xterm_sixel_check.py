@@ -1,28 +1,29 @@
 #!/usr/bin/env python3
 """Looks at screenshots of an xterm (6 x 13 cells, no border) that runs GALO.
 
-  title SHOT             the text screen's top row is white on blue
-  same SHOT PICTURE      the picture (the framebuffer, F12) is at the top left
-                         at scale 1, pixel for pixel, and nothing is drawn
-                         beside or below it
-  identical SHOT OTHER   two screenshots are the same, pixel for pixel
-  clean SHOT ROWS        below the first ROWS rows of cells the window shows
-                         nothing but its background
+  title SHOT                   the text screen's top row is white on blue
+  same SHOT PICTURE [SCALE]    the picture (the framebuffer, F12) is at the top
+                               left at the whole-number SCALE (1 unless given),
+                               pixel for pixel, and nothing is drawn beside or
+                               below it
+  identical SHOT OTHER         two screenshots are the same, pixel for pixel
+  clean SHOT ROWS              below the first ROWS rows of cells the window
+                               shows nothing but its background
 
-Sixel gives colours in percent, so a channel may be off by a few levels.
-Chafa makes a sixel picture's palette from a sample of its pixels (one in
-ten at 640 x 480) by median cut: a colour too rare to be sampled, such as a
-one-pixel line, is shown as the nearest colour the palette has. `same`
-therefore asks every colour that covers at least 2 % of the picture to be
-exact everywhere, every other colour to be exact or to show as one single
-colour (so that every pixel is still where the framebuffer has it), and the
-pixels shown in another colour to be under 0.5 % of the picture.
+Sixel gives colours in percent: 101 steps, where xterm keeps 8 bits of each
+channel (a percentage p shows as the top byte of p * 65535 / 100), so a
+palette level such as 0xAA (170) can only come out as 168 or 171. `same`
+asks of every pixel what a percentage can give: each channel within one
+level of the framebuffer's, every colour of the framebuffer shown as one
+and the same colour wherever it is, and no two of them shown alike. A
+pixel in the wrong place, a colour replaced by another one (as a sampled
+palette does with a rare colour) or a pixel left out all fail it.
 """
 import subprocess
 import sys
 
 CELL_W, CELL_H = 6, 13
-LEVELS = 4
+LEVELS = 1
 
 
 def load(path):
@@ -54,45 +55,64 @@ def title(shot):
     return 0 if blue > sum(counts.values()) // 2 else 1
 
 
-def same(shot, picture):
-    width, height, _ = picture
-    if shot[0] < width or shot[1] < height:
-        print(f"the window is smaller than the picture: {shot[0]}x{shot[1]}")
+def same(shot, picture, scale):
+    width, height, picture_raw = picture
+    shot_width, shot_height, shot_raw = shot
+    if shot_width < width * scale or shot_height < height * scale:
+        print(f"the window is smaller than the picture at scale {scale}: "
+              f"{shot_width}x{shot_height}")
         return 1
-    # For every colour of the framebuffer: how many pixels, and what the
-    # terminal shows at them.
-    shown = {}
-    for y in range(height):
-        for x in range(width):
-            want = pixel(picture, x, y)
-            got = pixel(shot, x, y)
-            seen = shown.setdefault(want, {})
-            key = want if close(got, want) else got
-            seen[key] = seen.get(key, 0) + 1
-    total = width * height
-    wrong = 0
-    verdict = 0
-    for colour, seen in sorted(shown.items(), key=lambda item: -sum(item[1].values())):
-        count = sum(seen.values())
-        exact = seen.get(colour, 0)
-        others = {c: n for c, n in seen.items() if c != colour}
-        wrong += count - exact
-        if not others:
+    colours = [[picture_raw[(y * width + x) * 3:(y * width + x) * 3 + 3] for x in range(width)]
+               for y in range(height)]
+    # Each colour of the framebuffer as the terminal shows it at its first
+    # pixel; then every row of the shot against the picture's row in those
+    # colours, scaled. Only a row that differs is looked at pixel by pixel.
+    first = {}
+    for y, row in enumerate(colours):
+        for x, colour in enumerate(row):
+            if colour not in first:
+                at = (y * scale * shot_width + x * scale) * 3
+                first[colour] = shot_raw[at:at + 3]
+    wrong = {}
+    for y in range(height * scale):
+        row = colours[y // scale]
+        expected = b"".join(first[colour] * scale for colour in row)
+        at = y * shot_width * 3
+        if shot_raw[at:at + len(expected)] == expected:
             continue
-        share = count / total
-        print(f"colour {colour} ({count} pixels, {100 * share:.2f} %) shown as "
-              + ", ".join(f"{c} x {n}" for c, n in others.items()))
-        if share >= 0.02 or len(others) > 1 or exact > 0:
+        for x in range(width * scale):
+            want = row[x // scale]
+            got = shot_raw[at + x * 3:at + x * 3 + 3]
+            if got != first[want]:
+                seen = wrong.setdefault(want, {})
+                seen.setdefault(got, [0, (x, y)])[0] += 1
+    verdict = 0
+    for colour, got in first.items():
+        if not close(got, colour):
+            print(f"colour {tuple(colour)} shown as {tuple(got)}")
             verdict = 1
-    print(f"{total - wrong} of {total} pixels exact, {wrong} in a colour Chafa's palette lacks")
-    if wrong >= total * 0.005:
-        verdict = 1
+        if colour in wrong:
+            print(f"colour {tuple(colour)} shown as {tuple(got)} and also as "
+                  + ", ".join(f"{tuple(c)} x {n} (first at {p[0]},{p[1]})"
+                              for c, (n, p) in wrong[colour].items()))
+            verdict = 1
+    by_shown = {}
+    for colour, got in first.items():
+        by_shown.setdefault(got, []).append(tuple(colour))
+    for got, alike in by_shown.items():
+        if len(alike) > 1:
+            print(f"colours {alike} all shown as {tuple(got)}")
+            verdict = 1
+    as_level = sum(1 for colour, got in first.items() if colour == got)
+    if verdict == 0:
+        print(f"{len(first)} colours at scale {scale}, each shown as one colour within {LEVELS} "
+              f"level ({as_level} of them to the level)")
     # Beside and below the picture, as far as the window goes: the
     # background alone (the picture is neither larger nor placed elsewhere).
-    background = pixel(shot, shot[0] - 1, shot[1] - 1)
-    for y in range(0, shot[1], 2):
-        for x in range(0, shot[0], 2):
-            if (x >= width or y >= height) and pixel(shot, x, y) != background:
+    background = pixel(shot, shot_width - 1, shot_height - 1)
+    for y in range(0, shot_height, 2):
+        for x in range(0, shot_width, 2):
+            if (x >= width * scale or y >= height * scale) and pixel(shot, x, y) != background:
                 print(f"drawn outside the picture at {x},{y}: {pixel(shot, x, y)}")
                 return 1
     return verdict
@@ -130,7 +150,7 @@ def main():
     if what == "title":
         return title(shot)
     if what == "same":
-        return same(shot, load(sys.argv[3]))
+        return same(shot, load(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 1)
     if what == "identical":
         return identical(shot, load(sys.argv[3]))
     if what == "clean":

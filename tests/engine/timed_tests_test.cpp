@@ -247,6 +247,22 @@ TEST(RunTest, DetailedScoringShowsTheDetailAndWaitsForAKey) {
   EXPECT_EQ(testkit::screenRow(m.pc.display, 5).substr(0, 29), "  Number of elements:  8/s   ");
 }
 
+// The draws of the timed tests, one after another from the program's
+// generator, against floor(rnd() x n) + 1 in double from a copy of it: the
+// same numbers in the same order, whatever n each test asks for.
+TEST(RandomUpTo, IsTheFloorOfTheSingleTimesNPlusOne) {
+  TestMachine m;
+  m.pc.randomize(1994.0);
+  Random replay = m.pc.random;
+  const int16_t ns[] = {320, 200, 640, 480, 16, 256, 200, 1, 32767, -140, -32768};
+  for (int i = 0; i < 20000; ++i) {
+    for (const int16_t n : ns) {
+      const auto expected = i16(std::floor(static_cast<double>(replay.rnd()) * n) + 1);
+      ASSERT_EQ(randomUpTo(m.pc, n), expected) << "draw " << i << " n " << n;
+    }
+  }
+}
+
 TEST(RandomUpTo, NegativeRangeRunsFromNPlusOneToOne) {
   TestMachine m;
   m.pc.randomize(1234.5);

@@ -41,28 +41,6 @@ TEST(PictureLayoutTest, FillsTheTerminalAtFourToThreeAndWholeScalesForPixels) {
   }
 }
 
-TEST(ChafaPictureTest, SixelCarriesTheFramebufferAtItsScaleInWholeBands) {
-  Display display;
-  display.setScreenMode(ScreenMode::Gfx640x480x16);
-  display.drawLine(0, 0, 319, 479, 4, kSolidPattern, LineKind::FilledBox);
-  ChafaPicture picture(PictureKind::Sixel, ColourDepth::Ansi16);
-  const CellSize cell{6, 13};
-  const PictureLayout layout = pictureLayout(PictureKind::Sixel, {120, 40}, cell, 640, 480);
-  const std::vector<std::string> drawn = picture.draw(display, layout, cell);
-  ASSERT_EQ(drawn.size(), 1U);
-  const std::string& image = drawn[0];
-  ASSERT_EQ(image.rfind("\x1bP", 0), 0U);
-  EXPECT_NE(image.find("\"1;1;640;480"), std::string::npos) << image.substr(0, 40);
-  EXPECT_EQ(image.substr(image.size() - 2), "\x1b\\");
-  // PC red, AA0000, in the percentages sixel takes.
-  EXPECT_NE(image.find(";2;66;0;0"), std::string::npos);
-
-  // 200 rows are 33 bands and a third: the picture is padded, not squeezed.
-  display.setScreenMode(ScreenMode::Gfx320x200x256);
-  const PictureLayout small = {54, 16, 320, 200};
-  EXPECT_NE(picture.draw(display, small, cell)[0].find("\"1;1;320;204"), std::string::npos);
-}
-
 TEST(ChafaPictureTest, SymbolsComeAsOneStringPerRowOfCells) {
   Display display;
   display.setScreenMode(ScreenMode::Gfx640x480x16);

@@ -378,6 +378,47 @@ TEST(TerminalPresenterPicture, GraphicsBecomeSymbolsInTheTerminalsColours) {
 // A failure on a chart is a red strip in video memory, too small to read
 // in a picture of symbols: its text is written over the picture's top row,
 // and the picture comes back when the failure is cleared.
+TEST(TerminalPresenterPicture, SixelIsTheFramebufferAtTheLargestWholeScaleThatFits) {
+  struct Case {
+    int columns, rows;
+    ScreenMode mode;
+    int width, height;
+  };
+  // Cells of 6 x 13 pixels, the last row left free.
+  const Case cases[] = {
+      {120, 40, ScreenMode::Gfx640x480x16, 640, 480},
+      {216, 76, ScreenMode::Gfx640x480x16, 1280, 960},
+      {120, 40, ScreenMode::Gfx320x200x256, 640, 480},
+  };
+  // The terminal model knows no images: this port only keeps the bytes.
+  class BytesPort final : public TerminalPort {
+   public:
+    explicit BytesPort(TerminalSize size) : size_(size) {}
+    void write(std::string_view bytes) override { written += bytes; }
+    TerminalSize size() override { return size_; }
+    bool redrawRequested() const override { return false; }
+    void clearRedrawRequest() override {}
+    void setLeavingBytes(std::string_view) override {}
+    std::string written;
+
+   private:
+    TerminalSize size_;
+  };
+  for (const Case& c : cases) {
+    BytesPort port({c.columns, c.rows});
+    TerminalPresenter presenter(port, ColourDepth::Ansi256, PictureKind::Sixel, {6, 13});
+    Display display;
+    display.setScreenMode(c.mode);
+    display.drawCircle(100, 100, 50, 12);
+    presenter.refresh(display);
+    SixelPicture sixel;
+    const std::string image = sixel.draw(display, c.width, c.height);
+    ASSERT_NE(port.written.find(image), std::string::npos) << c.columns << "x" << c.rows;
+    EXPECT_NE(image.find("\"1;1;" + std::to_string(c.width) + ";" + std::to_string(c.height) + "#"),
+              std::string::npos);
+  }
+}
+
 TEST(TerminalPresenterPicture, AFailureNoteIsReadableTextOverThePicture) {
   ModelPort port(80, 25);
   TerminalPresenter presenter(port, ColourDepth::Ansi16);

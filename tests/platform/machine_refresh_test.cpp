@@ -3,6 +3,9 @@
 // costs virtual time and the counts do not depend on how busy the computer is.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <vector>
+
 #include "support/test_machine.h"
 
 namespace galo {
@@ -67,6 +70,39 @@ TEST(MachineRefresh, RefreshesFollowThePresentersCost) {
 // clock decides them.
 TEST(MachineRefresh, TheSameRunRefreshesAlike) {
   EXPECT_EQ(refreshesInOneSecond(2'000'000), refreshesInOneSecond(2'000'000));
+}
+
+// A timer that has always just ticked: a pause's wait returns at once.
+class TickedTimer final : public TimerControl {
+ public:
+  void keepTicking() override { ticks->fetch_add(1); }
+  std::atomic<uint32_t>* ticks = nullptr;
+};
+
+class PixelPresenter final : public Presenter {
+ public:
+  void refresh(const Display& display) override { shown.push_back(display.pixel(1, 1)); }
+  void finish(const Display&) override {}
+  std::vector<int> shown;
+};
+
+// A pause shows the screen it follows on as it begins, once for each
+// change, and nothing for a screen already shown.
+TEST(MachineRefresh, APauseShowsTheScreenAsItBegins) {
+  testkit::TestMachine t;
+  TickedTimer timer;
+  timer.ticks = &t.pc.attachTimerDevice(timer);
+  PixelPresenter presenter;
+  t.pc.setPresenter(&presenter);
+  t.pc.display.setScreenMode(ScreenMode::Gfx320x200x256);
+  t.pc.display.setPixel(1, 1, 7);
+  t.pc.awaitClockTick();
+  ASSERT_EQ(presenter.shown, (std::vector<int>{7}));
+  t.pc.awaitClockTick();
+  EXPECT_EQ(presenter.shown, (std::vector<int>{7})) << "an unchanged screen was shown again";
+  t.pc.display.setPixel(1, 1, 9);
+  t.pc.awaitClockTick();
+  EXPECT_EQ(presenter.shown, (std::vector<int>{7, 9}));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "platform/cp437.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
@@ -87,6 +90,48 @@ TEST(Random, SinglesInTheUnitIntervalAndSeededSequences) {
   b.randomize(12346.0);
   a.randomize(12345.5);
   EXPECT_NE(a.rnd(), b.rnd());
+}
+
+// The stored scores hold only for the generator's own sequence: these are
+// the first values it has always given.
+TEST(Random, GivesItsOwnSequence) {
+  Random seeded;
+  seeded.randomize(1994.0);
+  for (const float expected : {0x1.b54e74p-2F, 0x1.451d9ep-1F, 0x1.1d6ee2p-1F, 0x1.3c7dc4p-2F,
+                               0x1.7770e8p-3F, 0x1.2d08a6p-1F}) {
+    EXPECT_EQ(seeded.rnd(), expected);
+  }
+  Random unseeded;
+  for (const float expected : {0x1.52ca7p-4F, 0x1.f757p-3F, 0x1.8021fap-1F}) {
+    EXPECT_EQ(unseeded.rnd(), expected);
+  }
+}
+
+// floorOfNextTimes(n) must be floor(rnd() x n) in double exactly, as the
+// timed tests draw their figures, for every n they use: the screen sizes, the
+// colour counts, the circle's 200, the paste block's ranges (negative in 16
+// colours), the text ranges, and the ends of the 16-bit range.
+TEST(Random, WholeNumberFloorEqualsTheFloorOfTheDouble) {
+  const int16_t ns[] = {320,  200, 640, 480, 16, 256, 280, 160, 600,   440,    100,
+                        -140, 23,  63,  28,  1,  0,   -1,  2,   32767, -32768, -32767};
+  const auto byDouble = [](float single, int16_t n) {
+    return static_cast<int32_t>(std::floor(static_cast<double>(single) * n));
+  };
+  // The ends of the 24 bits, where a floor by truncation or rounding would
+  // first go wrong, and some in between.
+  const uint32_t edges[] = {0, 1, 2, 0x7FFFFF, 0x800000, 0x800001, 0xFFFFFE, 0xFFFFFF, 0x5A5A5A};
+  for (const int16_t n : ns) {
+    for (const uint32_t bits : edges) {
+      EXPECT_EQ(Random::floorOfScaled(bits, n), byDouble(static_cast<float>(bits) * 0x1.0p-24F, n))
+          << "bits " << bits << " n " << n;
+    }
+    Random drawn;
+    drawn.randomize(1994.0 + n);
+    Random twin = drawn;
+    for (int i = 0; i < 50000; ++i) {
+      ASSERT_EQ(drawn.floorOfNextTimes(n), byDouble(twin.rnd(), n)) << "draw " << i << " n " << n;
+    }
+  }
 }
 
 }  // namespace
