@@ -103,10 +103,7 @@ DevicePresenter& windowDevice() {
     WindowPresenter& window = sharedWindow();
     auto* made = new DevicePresenter(window);
     // The device sleeps on the window's events, as in the program.
-    made->device.setTurnWait([&window] {
-      const WindowPresenter::EventWait wait = window.eventWait();
-      return VideoDevice::TurnWait{wait.timeoutNanoseconds, wait.fd};
-    });
+    made->device.setTurnWait([&window] { return window.eventWait(); });
     made->device.setAfterEachTurn([&window] { window.takeKeys(); });
     made->device.start();
     return made;

@@ -147,10 +147,7 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
     });
     // A shown window's events (a key, the close button) wake the device
     // at once; while the screen stands still nothing else does.
-    video.setTurnWait([&] {
-      const WindowPresenter::EventWait wait = window.eventWait();
-      return VideoDevice::TurnWait{wait.timeoutNanoseconds, wait.fd};
-    });
+    video.setTurnWait([&] { return window.eventWait(); });
   }
   if (settings.screen != ScreenUse::Nowhere) pc.setPresenter(&video);
   // A window closed while lp keeps the program waiting is seen at once:

@@ -34,7 +34,7 @@ void VideoDevice::setAfterEachTurn(std::function<void()> afterEachTurn) {
   afterEachTurn_ = std::move(afterEachTurn);
 }
 
-void VideoDevice::setTurnWait(std::function<TurnWait()> turnWait) {
+void VideoDevice::setTurnWait(std::function<WakeWait()> turnWait) {
   turnWait_ = std::move(turnWait);
 }
 
@@ -165,8 +165,7 @@ void VideoDevice::run() {
   for (;;) {
     // Once the presenter failed the program is told and ends; until then
     // the device sleeps until it is woken, not on input it no longer reads.
-    const TurnWait turn = turnWait_ && !failed_.load() ? turnWait_() : TurnWait{};
-    wake_.wait(turn.timeoutNanoseconds, turn.fd);
+    wake_.wait(turnWait_ && !failed_.load() ? turnWait_() : WakeWait{});
     bool snapshot = false;
     bool finishing = false;
     uint64_t taken = 0;

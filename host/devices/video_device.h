@@ -34,21 +34,13 @@ class VideoDevice final : public Presenter {
   VideoDevice(const VideoDevice&) = delete;
   VideoDevice& operator=(const VideoDevice&) = delete;
 
-  // How the device thread sleeps between turns when nothing is handed
-  // over: until input on fd (the window's X connection, whose events a
-  // turn reads; -1: no file) or until timeoutNanoseconds pass (the next
-  // deadline; negative: none). Either way a snapshot, a job or a stop
-  // wakes it.
-  struct TurnWait {
-    int64_t timeoutNanoseconds = -1;
-    int fd = -1;
-  };
   // Both run on the device thread: afterEachTurn after every refresh or
   // poll of the presenter (the window's keys are collected there), and
-  // turnWait before each sleep, to say what ends it (a shown window must
-  // read its events).
+  // turnWait before each sleep between turns, to say what else ends it
+  // than a snapshot, a job or a stop: a shown window's events (its X
+  // connection), a deadline.
   void setAfterEachTurn(std::function<void()> afterEachTurn);
-  void setTurnWait(std::function<TurnWait()> turnWait);
+  void setTurnWait(std::function<WakeWait()> turnWait);
   void start();
   // Runs job on the device thread at its next turn (a note in the window's
   // title).
@@ -96,7 +88,7 @@ class VideoDevice final : public Presenter {
   const WakeEvent& programWake_;
   WakeEvent wake_;
   std::function<void()> afterEachTurn_;
-  std::function<TurnWait()> turnWait_;
+  std::function<WakeWait()> turnWait_;
 
   std::mutex mutex_;
   std::condition_variable finished_;

@@ -31,12 +31,13 @@ void WakeEvent::clear() const {
   [[maybe_unused]] const ssize_t got = read(fd_, &count, sizeof count);
 }
 
-bool WakeEvent::wait(int64_t timeoutNanoseconds, int alsoFd) const {
-  pollfd requests[2]{{fd_, POLLIN, 0}, {alsoFd, POLLIN, 0}};
+bool WakeEvent::wait(const WakeWait& until) const {
+  const int64_t timeoutNanoseconds = until.timeoutNanoseconds;
+  pollfd requests[2]{{fd_, POLLIN, 0}, {until.fd, POLLIN, 0}};
   timespec timeout{static_cast<time_t>(timeoutNanoseconds / 1'000'000'000),
                    static_cast<long>(timeoutNanoseconds % 1'000'000'000)};
   const int ready =
-      ppoll(requests, alsoFd < 0 ? 1 : 2, timeoutNanoseconds < 0 ? nullptr : &timeout, nullptr);
+      ppoll(requests, until.fd < 0 ? 1 : 2, timeoutNanoseconds < 0 ? nullptr : &timeout, nullptr);
   if (ready <= 0 || (requests[0].revents & POLLIN) == 0) return false;
   clear();
   return true;

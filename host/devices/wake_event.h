@@ -6,6 +6,14 @@
 
 namespace galo {
 
+// What ends a device thread's sleep besides a ring: input on fd (left for
+// its reader; -1: no file) or timeoutNanoseconds passing (negative: no
+// timeout).
+struct WakeWait {
+  int64_t timeoutNanoseconds = -1;
+  int fd = -1;
+};
+
 class WakeEvent {
  public:
   WakeEvent();
@@ -15,11 +23,11 @@ class WakeEvent {
 
   // Async-signal-safe.
   void ring() const;
-  // Sleeps until rung, until alsoFd has input (-1: no such file) or until
-  // timeoutNanoseconds pass (negative: no timeout), and takes the rings;
-  // returns true when it was rung. The input on alsoFd is left for its
-  // reader.
-  bool wait(int64_t timeoutNanoseconds, int alsoFd = -1) const;
+  // Sleeps until rung or timeoutNanoseconds pass (negative: no timeout) and
+  // takes the rings; returns true when it was rung.
+  bool wait(int64_t timeoutNanoseconds) const { return wait(WakeWait{timeoutNanoseconds}); }
+  // The same, with input on a file ending the sleep too.
+  bool wait(const WakeWait& until) const;
   // Takes the rings without sleeping.
   void clear() const;
   // For a poll(2) that waits on this and on other files at once.

@@ -373,7 +373,7 @@ void WindowPresenter::handleKeyDown(int32_t keycode, uint16_t modifiers) {
   if (!key.empty()) keys_.push_back(std::move(key));
 }
 
-WindowPresenter::EventWait WindowPresenter::eventWait() const {
+WakeWait WindowPresenter::eventWait() const {
   if (!shown_) return {};
   int64_t timeout = -1;
   if (noteEndsAtMilliseconds_ != 0) {
@@ -383,11 +383,12 @@ WindowPresenter::EventWait WindowPresenter::eventWait() const {
                   : static_cast<int64_t>(noteEndsAtMilliseconds_ - now) * 1'000'000;
   }
   const int fd = x11Events_.fd();
-  if (fd < 0)
-    return {-1, timeout < 0 ? kEventLookNanoseconds : std::min(timeout, kEventLookNanoseconds)};
+  if (fd < 0) {
+    return {timeout < 0 ? kEventLookNanoseconds : std::min(timeout, kEventLookNanoseconds), -1};
+  }
   // Events Xlib has read already are read at once.
-  if (x11Events_.eventsQueued()) return {fd, 0};
-  return {fd, timeout};
+  if (x11Events_.eventsQueued()) return {0, fd};
+  return {timeout, fd};
 }
 
 std::deque<std::string> WindowPresenter::takeKeys() {

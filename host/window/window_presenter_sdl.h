@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/devices/wake_event.h"
 #include "host/window/window_layout.h"
 #include "host/window/window_screen.h"
 #include "host/window/x11_events.h"
@@ -58,15 +59,11 @@ class WindowPresenter final : public WindowScreen {
   // again (uncovered, resized) failed meanwhile.
   void poll() override;
   // How the thread that reads the window's events may sleep before it
-  // reads them again: until input on fd (the X connection; -1: none) or
-  // until timeoutNanoseconds pass (negative: no limit). Nothing to read
-  // while the window is not shown; a note in the title ends on time; on a
-  // display other than X11 the events are looked at every 20 ms.
-  struct EventWait {
-    int fd = -1;
-    int64_t timeoutNanoseconds = -1;
-  };
-  EventWait eventWait() const;
+  // reads them again: until input on the X connection or until the note
+  // in the title is due to end. Nothing to read while the window is not
+  // shown; on a display other than X11 the events are looked at every
+  // 20 ms.
+  WakeWait eventWait() const;
   // The keys received since the last call, as pollKey returns them.
   std::deque<std::string> takeKeys();
   // A short note in the window's title for a few seconds (a saved

@@ -223,7 +223,7 @@ TEST(VideoDevice, InputOnTheTurnsFileWakesTheDeviceToReadIt) {
   VideoDevice video(reader, programWake);
   std::mutex readMutex;
   std::string read;
-  video.setTurnWait([&] { return VideoDevice::TurnWait{-1, events[0]}; });
+  video.setTurnWait([&] { return WakeWait{-1, events[0]}; });
   video.setAfterEachTurn([&] {
     const std::lock_guard lock(readMutex);
     read += reader.read_;
