@@ -31,8 +31,8 @@ class ScreenSnapshot {
   std::vector<uint8_t> framebuffer_;
 };
 
-// Two 16-colour pixels a byte, the left one in the low nibble. pixels has
-// twice as many bytes as packed.
+// Two 16-colour pixels a byte (each 15 at most), the left one in the low
+// nibble. pixels has twice as many bytes as packed.
 void packPixelPairs(std::span<const uint8_t> pixels, std::span<uint8_t> packed);
 void unpackPixelPairs(std::span<const uint8_t> packed, std::span<uint8_t> pixels);
 

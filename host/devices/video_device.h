@@ -2,10 +2,12 @@
 // The display adapter: a thread that shows snapshots of video memory through
 // the real presenter (the terminal, the window or nothing), at most 60 a
 // second. The program's thread hands a snapshot over (a copy of the video
-// memory, packed as the adapter holds it) and goes on at once; it never waits for the presenter,
-// and the two share nothing but the snapshot slot, under a lock held for a copy or a swap. A
-// presenter that cannot keep up (a window on a software renderer, a terminal that stops reading)
-// sees only the newest snapshot: the others are dropped, and the program never slows down.
+// memory, packed as the adapter holds it) and goes on at once; it never
+// waits for the presenter, and the two share nothing but the snapshot slot,
+// under a lock held for a copy or a swap. A presenter that cannot keep up
+// (a window on a software renderer, a terminal that stops reading) sees
+// only the newest snapshot: the others are dropped, and the program never
+// slows down.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
