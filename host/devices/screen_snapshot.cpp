@@ -50,6 +50,7 @@ inline void unpackAll(std::span<const uint8_t> packed, std::span<uint8_t> pixels
   unpackBlock(packed.data() + blocked, pixels.data() + 2 * blocked, bytes - blocked);
 }
 
+#if defined(__x86_64__)
 // With SSE2 alone a packed 640 x 480 screen took twice as long as copying
 // it whole; 32-byte vectors, where the processor has them, bring it to the
 // time of that copy for half its bytes. The same loops are compiled twice
@@ -69,23 +70,28 @@ bool wideVectors() {
   static const bool wide = __builtin_cpu_supports("avx2") != 0;
   return wide;
 }
+#endif
 
 }  // namespace
 
 void packPixelPairs(std::span<const uint8_t> pixels, std::span<uint8_t> packed) {
+#if defined(__x86_64__)
   if (wideVectors()) {
     packAllWide(pixels, packed);
-  } else {
-    packAll(pixels, packed);
+    return;
   }
+#endif
+  packAll(pixels, packed);
 }
 
 void unpackPixelPairs(std::span<const uint8_t> packed, std::span<uint8_t> pixels) {
+#if defined(__x86_64__)
   if (wideVectors()) {
     unpackAllWide(packed, pixels);
-  } else {
-    unpackAll(packed, pixels);
+    return;
   }
+#endif
+  unpackAll(packed, pixels);
 }
 
 void ScreenSnapshot::take(const Display& display) {
