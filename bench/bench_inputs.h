@@ -39,7 +39,7 @@ inline constexpr size_t kPreparedFigures = 4096;  // used in turn, a power of tw
 
 // floor(rnd() * n) + 1, as the battery draws its numbers.
 inline int16_t randomUpTo(Random& random, int n) {
-  return static_cast<int16_t>(std::floor(static_cast<double>(random.rnd()) * n) + 1);
+  return static_cast<int16_t>(random.floorOfNextTimes(static_cast<int16_t>(n)) + 1);
 }
 
 inline std::vector<Figure> batteryFigures(const BenchMode& m, double seed = 1994.0) {
@@ -86,7 +86,7 @@ inline std::vector<TextPlace> textPlaces(const BenchMode& m) {
   for (TextPlace& p : places) {
     p.column = randomUpTo(random, columns - 17);
     p.row = randomUpTo(random, rows);
-    p.colour = static_cast<int16_t>(std::floor(static_cast<double>(random.rnd()) * m.colours));
+    p.colour = static_cast<int16_t>(random.floorOfNextTimes(static_cast<int16_t>(m.colours)));
   }
   return places;
 }

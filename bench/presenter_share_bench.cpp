@@ -207,7 +207,7 @@ void presenterShare(benchmark::State& state, const BenchMode& m, Test test) {
       case Test::Scroll: {
         code = i16(code + 1);
         if (code > 255) code = 33;
-        pc.display.setColor(i16(std::floor(static_cast<double>(pc.rnd()) * m.colours)));
+        pc.display.setColor(i16(pc.random.floorOfNextTimes(i16(m.colours))));
         pc.display.printText(std::string(columns, static_cast<char>(code)), true);
         break;
       }
