@@ -132,13 +132,18 @@ expect_cell() {
 # The growing boxes of the opening animation on row 8 (the menu's own top
 # border is 30 wide). Counts the captures that show one, from now until the
 # menu with the title $1 is up and the text $2 (if given) gone, 60 s at
-# most, so that a slow start on a busy machine is no missed animation.
+# most, so that a slow start on a busy machine is no missed animation; and
+# counts once more if what the program wrote to the pane meanwhile holds
+# one: on a busy machine a capture can miss a box that stands for a tick,
+# the bytes never do. (The first box shown is written whole over the
+# backdrop, so its border is one run of the written bytes.)
 growing_boxes() {
-  local seen=0 row b6 b12 b18 b24 deadline=$((SECONDS + 60))
+  local seen=0 row b6 b12 b18 b24 from deadline=$((SECONDS + 60))
   b6=$(printf '═%.0s' $(seq 6))
   b12=$b6$b6
   b18=$b12$b6
   b24=$b12$b12
+  from=$(stat -c %s "$work/pane.bytes")
   while ((SECONDS < deadline)); do
     row=$(tm capture-pane -p -t galo -S 7 -E 7)
     case "$row" in *"╔$b6╗"* | *"╔$b12╗"* | *"╔$b18╗"* | *"╔$b24╗"*) seen=$((seen + 1)) ;; esac
@@ -147,12 +152,16 @@ growing_boxes() {
       pane | grep -q -- "$2" || break
     fi
   done
+  tail -c +$((from + 1)) "$work/pane.bytes" |
+    grep -q -F -e "╔$b6╗" -e "╔$b12╗" -e "╔$b18╗" -e "╔$b24╗" && seen=$((seen + 1))
   echo "$seen"
 }
 
 tm new-session -d -s galo -x 90 -y 32 \
   "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work HISTFILE=/dev/null PS1='PROMPT> ' bash --norc --noprofile"
 tm set-option -t galo remain-on-exit on >/dev/null
+: >"$work/pane.bytes"
+tm pipe-pane -t galo -o "cat >>'$work/pane.bytes'"
 wait_for 'PROMPT>' "the shell"
 tm send-keys -t galo "stty -g >$work/before" Enter
 
