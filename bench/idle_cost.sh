@@ -10,9 +10,11 @@
 # Usage: bench/idle_cost.sh <galo_en> [seconds]
 set -u
 galo_en=$(realpath "$1")
+# Keeps a pane open after its program: a process that never ends by itself.
+hold=$(realpath "$(dirname "$0")/../tests/e2e/lib/hold")
 seconds=${2:-30}
-for tool in tmux strace Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "needs tmux, strace, Xvfb and xdotool"; exit 77; }
+for tool in tmux strace Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null || { echo "needs tmux, strace, Xvfb, xdotool and xwd"; exit 77; }
 done
 socket="galo_idle_$$"
 tm() { tmux -L "$socket" "$@"; }
@@ -42,7 +44,7 @@ start() {
   local name=$1 keys=$2
   shift 2
   # No window: the terminal shows every screen, the charts too.
-  tm new-session -d -s "$name" -x 80 -y 25 "env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm-256color $galo_en $*; sleep 600"
+  tm new-session -d -s "$name" -x 80 -y 25 "env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm-256color $galo_en $*; exec '$hold'"
   local pid=""
   for _ in $(seq 50); do
     pid=$(pgrep -f -n -x "$galo_en $*" || true)
@@ -50,9 +52,29 @@ start() {
     sleep 0.1
   done
   wait_idle "$pid"
-  [ -n "$keys" ] && { tm send-keys -t "$name" $keys; sleep 1; wait_idle "$pid"; }
+  if [ -n "$keys" ]; then
+    local before
+    before=$(tm capture-pane -p -t "$name")
+    tm send-keys -t "$name" $keys
+    # The keys are taken once the screen shows something else.
+    until_changed "$before" tm capture-pane -p -t "$name" || return 1
+    wait_idle "$pid"
+  fi
   echo "$pid"
 }
+
+# Waits (60 s at most) until COMMAND prints something other than BEFORE.
+until_changed() {
+  local before=$1
+  shift
+  for _ in $(seq 600); do
+    [ "$("$@")" != "$before" ] && return 0
+    sleep 0.1
+  done
+  echo "the screen did not change within 60 s after the keys" >&2; return 1
+}
+
+window_picture() { DISPLAY=$x_display xwd -silent -id "$1" | md5sum; }
 
 # An X server of our own, kept from resetting between clients.
 start_xvfb() {
@@ -81,8 +103,10 @@ start_windowed() {
   [ -n "$window" ] || { echo "$name: no window within 60 s" >&2; return 1; }
   wait_idle "$pid" || return 1
   if [ -n "$keys" ]; then
+    local before
+    before=$(window_picture "$window")
     DISPLAY=$x_display xdotool windowfocus --sync "$window" key --delay 200 $keys
-    sleep 1
+    until_changed "$before" window_picture "$window" || return 1
     wait_idle "$pid" || return 1
   fi
   echo "$pid"

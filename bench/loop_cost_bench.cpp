@@ -22,21 +22,15 @@
 #include "host/system_clock.h"
 #include "platform/machine.h"
 #include "support/recording_printer.h"
+#include "support/test_machine.h"
 
 namespace galo::bench {
 namespace {
 
-class NoReportFiles final : public ReportFiles {
- public:
-  void open(std::string_view) override {}
-  void print(std::string_view, bool) override {}
-  void close() override {}
-};
-
 struct ClockedMachine {
   SystemClock clock;
   RecordingPrinter printer;
-  NoReportFiles files;
+  testkit::MemoryReportFiles files;
   NullPresenter presenter;
   Machine pc{clock, printer, files};
   explicit ClockedMachine(const BenchMode& m) {

@@ -39,16 +39,10 @@
 #include "platform/machine.h"
 #include "platform/numbers.h"
 #include "support/recording_printer.h"
+#include "support/test_machine.h"
 
 namespace galo::bench {
 namespace {
-
-class NoReportFiles final : public ReportFiles {
- public:
-  void open(std::string_view) override {}
-  void print(std::string_view, bool) override {}
-  void close() override {}
-};
 
 // A terminal that a person's terminal emulator (tmux here) reads.
 class NamedTerminalPort final : public TerminalPort {
@@ -174,7 +168,7 @@ void presenterShare(benchmark::State& state, const BenchMode& m, Test test) {
   VideoDevice* terminal = &terminalShown->device;
   SystemClock clock;
   RecordingPrinter printer;
-  NoReportFiles files;
+  testkit::MemoryReportFiles files;
   Machine pc(clock, printer, files);
   // The clock as the program has it: one load of the timer's tick count.
   TimerDevice timer(pc.attachTimerDevice(timer), &clock.midnight());

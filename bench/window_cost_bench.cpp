@@ -18,16 +18,10 @@
 #include "host/window/window_presenter_sdl.h"
 #include "platform/machine.h"
 #include "support/recording_printer.h"
+#include "support/test_machine.h"
 
 namespace galo::bench {
 namespace {
-
-class NoReportFiles final : public ReportFiles {
- public:
-  void open(std::string_view) override {}
-  void print(std::string_view, bool) override {}
-  void close() override {}
-};
 
 constexpr double kTurnSeconds = 0.2;
 
@@ -46,7 +40,7 @@ void windowShare(benchmark::State& state, const BenchMode& m, bool lines) {
   }
   SystemClock clock;
   RecordingPrinter printer;
-  NoReportFiles files;
+  testkit::MemoryReportFiles files;
   Machine pc(clock, printer, files);
   pc.display.setScreenMode(m.colours == 256 ? ScreenMode::Gfx320x200x256
                                             : ScreenMode::Gfx640x480x16);

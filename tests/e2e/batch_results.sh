@@ -50,7 +50,7 @@ validate b.json
 
 # In a terminal: the progress line on stderr while it runs.
 tmux -L "$socket" new-session -d -s batch -x 100 -y 30 \
-  "'$galo_en' --batch --cpu-only /S:1 --no-history > term_out.txt; echo \$? > term_status; sleep 60"
+  "'$galo_en' --batch --cpu-only /S:1 --no-history > term_out.txt; echo \$? > term_status; exec '$hold'"
 deadline=$((SECONDS + 60))
 until tmux -L "$socket" capture-pane -p -t batch | grep -q 'run 1 of 1, test 1 of 1: CPU Speed test'; do
   [ $SECONDS -lt $deadline ] || fail "no progress line in the terminal within 60 s"

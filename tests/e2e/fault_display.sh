@@ -30,19 +30,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits for a program to end within a time; checks its status.
-expect_end() {
-  local name=$1 pid=$2 seconds=$3 expected=$4 status
-  for _ in $(seq $((seconds * 10))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "$name: still running after $seconds s"; }
-  wait "$pid"
-  status=$?
-  [ "$status" = "$expected" ] || fail "$name: status $status, expected $expected; stderr: $(cat "$work/$name.err")"
-}
-
 # Exactly one warning line on stderr, and it names the trouble.
 expect_one_warning() {
   local name=$1 pattern=$2
@@ -110,7 +97,7 @@ echo "PASS: a display that never answers is given up within seconds, with one wa
 if command -v tmux >/dev/null; then
   write_runner
   tm new-session -d -s silent_terminal -x 80 -y 25 \
-    "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=:$silent LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh silent_terminal $galo_en /S:1 2>$work/silent_terminal.err; sleep 600"
+    "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=:$silent LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh silent_terminal $galo_en /S:1 2>$work/silent_terminal.err; exec '$hold'"
   wait_pane silent_terminal "Main menu" "the main menu"
   tm send-keys -t silent_terminal Down Enter
   # The CPU test runs in the graphics mode, then its chart: both in the

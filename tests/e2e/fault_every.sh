@@ -30,8 +30,10 @@ write_runner
 mkdir -p "$work/lp_ok" "$work/lp_talks" "$work/lp_helper"
 printf '#!/bin/sh\ncat >job.txt\necho "request id is stand-in-1"\n' >"$work/lp_ok/lp"
 printf '#!/bin/sh\ncat >/dev/null\nexec yes GARBAGE >&2\n' >"$work/lp_talks/lp"
-printf '#!/bin/sh\ncat >job.txt\necho "request id is stand-in-2"\nsleep 600 &\necho $! >helper.pid\nexit 0\n' \
-  >"$work/lp_helper/lp"
+printf '#!/bin/sh\ncat >job.txt\necho "request id is stand-in-2"\n"%s" &\necho $! >helper.pid\nexit 0\n' \
+  "$hold" >"$work/lp_helper/lp"
+# The helper outlives lp on purpose; it goes when the script does.
+at_exit 'kill "$(cat "$work/lp_helper/helper.pid" 2>/dev/null)"'
 chmod +x "$work"/lp_*/lp
 
 # case NAME SETUP KEYS ARGS...: a wrapper that goes to the case's folder,
@@ -60,7 +62,7 @@ print_keys=$'\rP'
 # to stdout at the end.
 goodbye_keys=$'\r\e\e'
 # A reader that has quit: its stdin closed at once.
-add_case broken_pipe 'exec > >(exec 0<&-; exec sleep 600)' "$goodbye_keys" /S:1 /F:R
+add_case broken_pipe 'exec > >(exec 0<&-)' "$goodbye_keys" /S:1 /F:R
 add_case usr1_in_test '' "$report_keys" /S:1 /F:R
 add_case term_in_test '' "$report_keys" /S:1 /F:R
 add_case no_folder '' "$report_keys" /S:1 /F:nodir/R
@@ -145,7 +147,6 @@ echo "PASS: a killed run's leftover is removed by the next report"
 
 check_restored lp_helper 0 240
 grep -q 'Result report' "$work/lp_helper/job.txt" || fail "lp_helper: no job"
-kill "$(cat "$work/lp_helper/helper.pid")" 2>/dev/null
 check_restored sigchld_ignored 0 240
 grep -q 'Result report' "$work/sigchld_ignored/job.txt" || fail "sigchld_ignored: no job"
 [ -s "$work/sigchld_ignored/err.txt" ] && ! grep -q '^galo: input ended$' "$work/sigchld_ignored/err.txt" &&

@@ -25,12 +25,8 @@ SH
 # stdout into a reader that has already quit (its stdin closed at once);
 # the runner gets the program's own status.
 cat >"$work/quit_reader.sh" <<'SH'
-exec 3> >(exec 0<&-; exec sleep 600)
-reader=$!
-"$@" >&3
-status=$?
-kill "$reader" 2>/dev/null
-exit "$status"
+exec 3> >(exec 0<&-)
+exec "$@" >&3
 SH
 
 signals=(INT TERM HUP QUIT ALRM USR1 USR2 VTALRM PROF PWR STKFLT XCPU SEGV BUS FPE ILL ABRT TRAP SYS)

@@ -35,19 +35,6 @@ start_windowed() {
   wait_key_wait 60 "$pid" "$name: the menu to wait for a key"
 }
 
-# Waits for the program to end within a time; checks its status.
-expect_end() {
-  local name=$1 pid=$2 seconds=$3 expected=$4 status
-  for _ in $(seq $((seconds * 10))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$name: still running $seconds s after the window was closed"
-  wait "$pid"
-  status=$?
-  [ "$status" = "$expected" ] || fail "$name: status $status, expected $expected; stderr: $(cat "$work/$name.err")"
-}
-
 keys() {
   xdotool windowfocus --sync "$1"
   shift
@@ -117,7 +104,7 @@ echo "PASS: the window closed, Ctrl+C and the window destroyed on the CPU chart"
 # The window closed while P waits for a print system that never answers:
 # seen at once, not after lp's 30 s, and the stand-in lp is stopped.
 mkdir -p "$work/hung_lp"
-printf '#!/bin/sh\necho $$ > "%s"\nexec sleep 600\n' "$work/lp.pid" >"$work/hung_lp/lp"
+printf '#!/bin/sh\necho $$ > "%s"\nexec "%s"\n' "$work/lp.pid" "$hold" >"$work/hung_lp/lp"
 chmod +x "$work/hung_lp/lp"
 PATH="$work/hung_lp:$PATH" start_windowed chart_lp /S:10
 keys "$window" Down Return
@@ -143,7 +130,7 @@ echo "PASS: the window closed while lp hangs ends the program at once and stops 
 # closing the window during a test gives the terminal back.
 write_runner
 tm new-session -d -s from_terminal -x 80 -y 25 \
-  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=$DISPLAY LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh from_terminal $galo_en /S:1; sleep 600"
+  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=$DISPLAY LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh from_terminal $galo_en /S:1; exec '$hold'"
 wait_pane from_terminal "Main menu" "the main menu"
 tm send-keys -t from_terminal Enter
 window=$(window_of "$(program_pid from_terminal)")

@@ -29,24 +29,28 @@ fail_details() {
 
 pane_has() { tm capture-pane -p -t galo | grep -q -- "$1"; }
 file_exists() { [ -s "$1" ]; }
-# The pane as two captures 0.3 s apart agree on it.
+# The pane as two captures in a row agree on it: this one (pane.b) and the
+# one its wait took at the look before (pane.a); a wait begins with
+# forget_pane, so that no capture from before counts.
 pane_settled() {
-  tm capture-pane -p -e -t galo >"$work/pane.a"
-  sleep 0.3
   tm capture-pane -p -e -t galo >"$work/pane.b"
-  cmp -s "$work/pane.a" "$work/pane.b"
+  cmp -s "$work/pane.a" "$work/pane.b" && return 0
+  mv "$work/pane.b" "$work/pane.a"
+  return 1
 }
+forget_pane() { rm -f "$work/pane.a"; }
 
 # 1. The test chart as symbols.
 tm new-session -d -s galo -x 120 -y 40 -c "$work" \
   "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin HOME=$work TERM=tmux-256color COLORTERM=truecolor \
-   $galo_en /S:1 /F:RESULT; echo GALO-ENDED; sleep 60"
+   $galo_en /S:1 /F:RESULT; echo GALO-ENDED; exec '$hold'"
 wait_until 20 "the main menu" pane_has "Main menu"
 tm send-keys -t galo Enter
 wait_until 240 "the test chart (RESULT.TXT)" file_exists "$work/RESULT.TXT"
 tm send-keys -t galo F12
 wait_until 20 "the F12 picture" compgen -G "$work/*.PNG" >/dev/null
 picture=$(compgen -G "$work/*.PNG" | head -1)
+forget_pane
 wait_until 20 "the chart to settle" pane_settled
 cp "$work/pane.b" "$work/chart.pane"
 grep -q $'\e\\[' "$work/chart.pane" || fail "the chart has no colours"
@@ -61,6 +65,7 @@ python3 -c "import sys; sys.exit(0 if float('$error') < float('$half_block_error
 # 2. Esc leaves the chart for the menu: no block of the picture is left.
 tm send-keys -t galo Escape
 wait_until 20 "the main menu after the chart" pane_has "Main menu"
+forget_pane
 wait_until 20 "the menu to settle" pane_settled
 if grep -q '[▀▄▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏]' "$work/pane.b"; then
   fail "the picture's symbols are left on the text screen"

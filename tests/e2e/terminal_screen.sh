@@ -36,7 +36,7 @@ run() {
   runs=$((runs + 1))
   socket="galo_screen_$$_$runs"
   tm new-session -d -s galo -x "$columns" -y "$rows" \
-    "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color COLORTERM=$colorterm $galo_en; sleep 60"
+    "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color COLORTERM=$colorterm $galo_en; exec '$hold'"
 }
 
 # 1. The title bar: white on blue, as the 16 ANSI colours (bright white is

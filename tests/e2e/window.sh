@@ -189,7 +189,7 @@ pane_has() { tm capture-pane -p -t galo | grep -q -- "$1"; }
 visible_windows() { xdotool search --onlyvisible --name '^GALO$' 2>/dev/null | wc -l; }
 no_window_visible() { [ "$(visible_windows)" = 0 ]; }
 fail_details() { [ -n "$(tm list-sessions 2>/dev/null)" ] && { echo "--- the pane:"; tm capture-pane -p -t galo; }; }
-tm new-session -d -s galo -x 80 -y 25 "env DISPLAY=$DISPLAY $galo_en; echo STATUS=\$?; sleep 60"
+tm new-session -d -s galo -x 80 -y 25 "env DISPLAY=$DISPLAY $galo_en; echo STATUS=\$?; exec '$hold'"
 wait_until 60 "the menu in the terminal" pane_has "Main menu"
 galo_pid=$(pgrep -P "$(tm display -p -t galo '#{pane_pid}')" | head -1)
 [ -n "$galo_pid" ] || fail "galo_en is not running in the terminal"

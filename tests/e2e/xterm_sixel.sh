@@ -43,7 +43,7 @@ run_case() {
     -xrm 'XTerm*allowWindowOps: true' -xrm 'XTerm*background: black' \
     -xrm 'XTerm*foreground: gray90' \
     -e sh -c "cd '$dir' && env -u COLORTERM -u DISPLAY -u GALO_PICTURE TERM=xterm \
-      '$galo_en' /S:1 /F:RESULT; printf 'prompt\$ '; touch ended; sleep 600" &
+      '$galo_en' /S:1 /F:RESULT; printf 'prompt\$ '; touch ended; exec '$hold'" &
   xterm_pid=$!
   at_exit "kill $xterm_pid"
 
@@ -58,6 +58,7 @@ run_case() {
   xdotool mousemove --window "$window" 100 100
   program_ended() { [ -e "$dir/ended" ]; }
 
+  forget_shot
   wait_until 30 "the main menu at scale $scale" shows_menu
   cp "$work/shot.png" "$dir/menu.png"
   press Return
@@ -70,6 +71,7 @@ run_case() {
   : >"$work/same.txt"
   same_as_picture() { settled && check same "$work/shot.png" "$picture" "$scale" >"$work/same.txt"; }
   deadline=$((SECONDS + 60))
+  forget_shot
   until same_as_picture; do
     if ((SECONDS >= deadline)); then
       cat "$work/same.txt"
@@ -80,12 +82,14 @@ run_case() {
   cat "$work/same.txt"
 
   press Escape
+  forget_shot
   wait_until 30 "the main menu after the chart at scale $scale" shows_menu
   check identical "$work/shot.png" "$dir/menu.png" ||
     fail "the menu after the chart is not the menu before it at scale $scale: the picture left something"
 
   press Escape
   wait_until 30 "the program's end at scale $scale" program_ended
+  forget_shot
   wait_until 20 "the goodbye screen to settle at scale $scale" settled
   # The goodbye text (two lines and the line break that ends it), then the
   # prompt: below them, nothing.
@@ -96,11 +100,16 @@ run_case() {
 
 press() { xdotool key "$1"; }
 shoot() { xwd -silent -id "$window" 2>/dev/null | convert xwd:- "$work/shot.png" 2>/dev/null; }
-# The window as two screenshots 0.3 s apart agree on it.
+# The window as two screenshots in a row agree on it: this one (shot.png)
+# and the one the same wait took at its look before (shot.a.png). Each wait
+# on it begins with forget_shot, so that no screenshot from before counts.
 settled() {
-  shoot && cp "$work/shot.png" "$work/shot.a.png" && sleep 0.3 && shoot &&
-    cmp -s "$work/shot.a.png" "$work/shot.png"
+  shoot || return 1
+  cmp -s "$work/shot.a.png" "$work/shot.png" && return 0
+  cp "$work/shot.png" "$work/shot.a.png"
+  return 1
 }
+forget_shot() { rm -f "$work/shot.a.png"; }
 check() { python3 "$here/xterm_sixel_check.py" "$@"; }
 shows_menu() { settled && check title "$work/shot.png" >/dev/null; }
 

@@ -15,6 +15,9 @@
 #   fail MESSAGE             prints "FAIL: MESSAGE", then whatever the
 #                            script's fail_details function prints; exits 1
 #   make_work                creates $work; kept at exit when KEEP is set
+#   $hold                    a command that never ends until it is killed:
+#                            keeps a pane open after its program, or plays a
+#                            process that never answers
 #   at_exit COMMAND          runs COMMAND at exit, the latest first
 #   wait_until SECONDS WHAT COMMAND...
 #                            polls COMMAND until it succeeds, or fails with
@@ -72,6 +75,7 @@ _run_exit_commands() {
 trap _run_exit_commands EXIT
 
 make_work() { work=$(mktemp -d); }
+hold=$(realpath "$(dirname "${BASH_SOURCE[0]}")/hold")
 
 wait_until() {
   local seconds=$1 what=$2

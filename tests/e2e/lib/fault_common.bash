@@ -15,6 +15,8 @@
 #   wait_idle NAME SECONDS   waits until a case's program is in a key wait
 #   wait_under_way NAME SECONDS
 #                            waits until a case's program is in a timed test
+#   expect_end NAME PID SECONDS STATUS
+#                            waits for a job to end; checks its status
 #   start_xvfb, window_of PID, close_window WINDOW: the window under Xvfb
 
 # The waits and fail come from the shared prologue; a script that sourced it
@@ -92,7 +94,7 @@ start_case() {
   local name=$1 columns=$2 rows=$3
   shift 3
   tm new-session -d -s "$name" -x "$columns" -y "$rows" \
-    "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh $name $*; sleep 600"
+    "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh $name $*; exec '$hold'"
 }
 
 pane() { tm capture-pane -p -t "$1"; }
@@ -161,6 +163,21 @@ wait_under_way() {
   pid=$(program_pid "$1")
   [ -n "$pid" ] || fail "$1: no program running"
   wait_busy "$2" "$pid" "$1: a timed test to be under way"
+}
+
+# Waits SECONDS for process PID, a job of the script, to end, and checks that
+# it ended with STATUS (its stderr, in $work/NAME.err, is told if not); one
+# still running then is killed.
+expect_end() {
+  local name=$1 pid=$2 seconds=$3 expected=$4 status
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "$name: still running after $seconds s"; }
+  wait "$pid"
+  status=$?
+  [ "$status" = "$expected" ] || fail "$name: status $status, expected $expected; stderr: $(cat "$work/$name.err")"
 }
 
 # ---- The window under Xvfb.
