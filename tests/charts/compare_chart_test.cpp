@@ -1,0 +1,285 @@
+#include "charts/compare_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/given_text.h"
+#include "host/picture.h"
+#include "platform/pc_colour.h"
+#include "report/run_comparison.h"
+#include "support/test_machine.h"
+
+namespace galo {
+namespace {
+
+using testkit::TestMachine;
+
+// The fill of each run's bar, in the order of the runs: the one colour
+// that tells a run apart in its bar and in its legend swatch.
+constexpr int16_t kFills[] = {
+    PcColour::LightBlue, PcColour::LightRed,  PcColour::LightGreen, PcColour::LightMagenta,
+    PcColour::Yellow,    PcColour::LightCyan, PcColour::Blue,       PcColour::Red,
+    PcColour::Green,     PcColour::Magenta,   PcColour::Brown,      PcColour::Cyan,
+};
+constexpr bool darkFill(std::size_t run) {
+  return run >= 6;
+}
+const char* const kTestNames[] = {"Draw circles", "Draw lines",  "Draw rectangles",
+                                  "Draw blocks",  "Fill screen", "Draw points",
+                                  "Paste block",  "Paste text",  "Text Scroll"};
+
+// Run k's rate is the first run's times 1 + 4k % (odd k) or 1 - 4k %
+// (even k), so that every label of a row differs; even rows have a spread
+// of 10 % either side, odd rows one repetition. The last run of three or
+// more has no CPU test.
+double ratioOf(std::size_t k) {
+  const double step = 0.04 * static_cast<double>(k);
+  return k % 2 == 1 ? 1 + step : 1 - step;
+}
+
+std::vector<ComparedTest> fullBatteries(std::size_t runs) {
+  std::vector<ComparedTest> compared;
+  for (int16_t slot = 1; slot <= 20; ++slot) {
+    if (slot == 10) continue;
+    ComparedTest c;
+    c.slot = slot;
+    c.name = slot == 20 ? "CPU Speed test" : kTestNames[(slot - 1) % 10];
+    c.mode = slot == 20 ? "text" : slot < 10 ? "320x200x256" : "640x480x16";
+    const double base = 50.0 * slot;
+    const bool spread = compared.size() % 2 == 0;
+    for (std::size_t k = 0; k < runs; ++k) {
+      const bool missing = slot == 20 && runs >= 3 && k == runs - 1;
+      const double rate = missing ? 0 : base * ratioOf(k);
+      c.rates.push_back(rate);
+      c.ratios.push_back(missing ? 0 : ratioOf(k));
+      c.lows.push_back(spread ? rate * 0.9 : rate);
+      c.highs.push_back(spread ? rate * 1.1 : rate);
+    }
+    compared.push_back(c);
+  }
+  return compared;
+}
+
+std::vector<std::string> runNames(std::size_t runs) {
+  const std::vector<std::string> names = {"last~1",
+                                          "last",
+                                          "r1.json",
+                                          "/home/ana/galo/runs/2024-05-01T12-00-00Z-en.json",
+                                          "Caf\xC3\xA9_2.json",
+                                          "runs/b+c.json",
+                                          "x",
+                                          "last~7",
+                                          "(old) A&B.json",
+                                          "100%",
+                                          "last~10",
+                                          "~/r12.json"};
+  return {names.begin(), names.begin() + static_cast<long>(runs)};
+}
+
+std::string percentLabel(double ratio) {
+  return std::to_string(static_cast<long long>(std::nearbyint(ratio * 100))) + "%";
+}
+
+// Where a text stands on the screen, drawn as drawGivenText draws it: every
+// stroke pixel in the colour, and no other pixel of that colour in the
+// strokes' box or the one pixel round it.
+struct TextPlace {
+  int x;
+  int baseline;
+};
+std::vector<TextPlace> findText(const Display& d, const std::string& text, int colour, int left,
+                                int top, int right, int bottom) {
+  static TestMachine scratch;
+  scratch.pc.display.setScreenMode(ScreenMode::Gfx640x480x16);  // a clear screen
+  drawGivenText(scratch.session, 8, 20, 15, -1, text);
+  struct Offset {
+    int dx, dy;
+  };
+  std::vector<Offset> strokes;
+  int minX = 99, maxX = -99, minY = 99, maxY = -99;
+  for (int y = 10; y < 30; ++y) {
+    for (int x = 0; x < 8 + 8 * givenTextCells(text); ++x) {
+      if (scratch.pc.display.pixel(x, y) != 15) continue;
+      strokes.push_back({x - 8, y - 20});
+      minX = std::min(minX, x - 8);
+      maxX = std::max(maxX, x - 8);
+      minY = std::min(minY, y - 20);
+      maxY = std::max(maxY, y - 20);
+    }
+  }
+  std::vector<TextPlace> found;
+  if (strokes.empty()) return found;
+  for (int y = top - minY + 1; y + maxY + 1 <= bottom; ++y) {
+    for (int x = left - minX + 1; x + maxX + 1 <= right; ++x) {
+      bool all = true;
+      for (std::size_t i = 0; i < strokes.size() && all; ++i) {
+        all = d.pixel(x + strokes[i].dx, y + strokes[i].dy) == colour;
+      }
+      if (!all) continue;
+      int inBox = 0;
+      for (int by = y + minY - 1; by <= y + maxY + 1; ++by) {
+        for (int bx = x + minX - 1; bx <= x + maxX + 1; ++bx) inBox += d.pixel(bx, by) == colour;
+      }
+      all = inBox == static_cast<int>(strokes.size());
+      if (all) found.push_back({x, y});
+    }
+  }
+  return found;
+}
+
+struct Band {
+  int top;
+  int bottom;  // the last row above the separator
+};
+// The rows of the chart: each ends on a dark grey line across the field.
+// The last such line is the legend panel's top edge.
+std::vector<Band> rowBands(const Display& d) {
+  std::vector<int> separators;
+  for (int y = 14; y < 470; ++y) {
+    bool line = true;
+    for (int x = 12; x <= 627 && line; ++x) line = d.pixel(x, y) == PcColour::DarkGrey;
+    if (line) separators.push_back(y);
+  }
+  if (!separators.empty()) separators.pop_back();
+  std::vector<Band> bands;
+  for (std::size_t i = 0; i < separators.size(); ++i) {
+    const int height = i > 0 ? separators[i] - separators[i - 1]
+                             : (separators.size() > 1 ? separators[1] - separators[0] : 20);
+    bands.push_back({separators[i] - height + 1, separators[i] - 1});
+  }
+  return bands;
+}
+
+struct Box {
+  int left = 9999, top = 9999, right = -1, bottom = -1;
+  bool empty() const { return right < 0; }
+};
+// Where a colour stands in a part of the screen.
+Box boxOf(const Display& d, int colour, int left, int top, int right, int bottom) {
+  Box b;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      if (d.pixel(x, y) != colour) continue;
+      b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+    }
+  }
+  return b;
+}
+
+// Saves the screen for a person to look at, when GALO_CHART_PICTURES
+// names a folder.
+void keepPicture(const Display& d, const std::string& name) {
+  if (const char* folder = std::getenv("GALO_CHART_PICTURES")) {
+    savePicture(d, std::string(folder) + "/" + name + ".png");
+  }
+}
+
+class CompareChart : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(CompareChart, LabelsEveryRunInItsRowAndNamesAllInTheLegend) {
+  const std::size_t runs = GetParam();
+  TestMachine w;
+  const std::vector<ComparedTest> compared = fullBatteries(runs);
+  const std::vector<std::string> names = runNames(runs);
+  drawCompareChart(w.session, compared, names);
+  const Display& d = w.pc.display;
+  keepPicture(d, "compare_" + std::to_string(runs));
+  ASSERT_EQ(d.mode(), ScreenMode::Gfx640x480x16);
+  EXPECT_EQ(findText(d, "GALO - COMPARISON OF RUNS", PcColour::Blue, 12, 0, 400, 12).size(), 1u);
+
+  const std::vector<Band> bands = rowBands(d);
+  ASSERT_EQ(bands.size(), compared.size()) << "every row ends on its separator, whole";
+  const int rowsBottom = bands.back().bottom + 1;
+  for (std::size_t r = 0; r < compared.size(); ++r) {
+    const ComparedTest& c = compared[r];
+    const Band& band = bands[r];
+    SCOPED_TRACE(::testing::Message() << runs << " runs, row " << r);
+    const std::string mode = c.mode == "text" ? "" : " " + c.mode.substr(0, 3);
+    EXPECT_EQ(findText(d, c.name + mode, PcColour::White, 12, band.top, 171, band.bottom).size(),
+              1u)
+        << "the test's name";
+    for (std::size_t k = 0; k < runs; ++k) {
+      SCOPED_TRACE(::testing::Message() << "run " << k);
+      const Box bar = boxOf(d, kFills[k], 172, band.top, 627, band.bottom);
+      const std::string label = c.rates[k] > 0 ? percentLabel(c.ratios[k]) : "-";
+      const std::vector<TextPlace> places =
+          findText(d, label, PcColour::Black, 172, band.top, 627, band.bottom);
+      ASSERT_EQ(places.size(), 1u) << "the label " << label;
+      const TextPlace place = places[0];
+      if (c.rates[k] == 0) {
+        EXPECT_TRUE(bar.empty()) << "a missing test has no bar";
+        continue;
+      }
+      ASSERT_FALSE(bar.empty()) << "the bar";
+      // The label stands after its own bar, on the bar's rows.
+      EXPECT_GT(place.x, bar.right + 1);
+      EXPECT_LE(place.baseline, bar.bottom + 1);
+      EXPECT_GE(place.baseline - 6, bar.top - 1);
+      int x = place.x - 1;
+      auto passed = [&](int colour) {
+        return colour == PcColour::LightGrey || colour == PcColour::Black ||
+               colour == PcColour::White;
+      };
+      while (x > 172 && passed(d.pixel(x, place.baseline - 1))) --x;
+      EXPECT_EQ(d.pixel(x, place.baseline - 1), kFills[k]) << "the nearest bar is the run's own";
+      // The fastest run's bar (or whisker) spans the same length in every
+      // row; the others in proportion, with their spread as a whisker.
+      const int left = bar.left - 1;
+      const int right = bar.right + 1;
+      const int middle = (bar.top + bar.bottom) / 2;
+      if (c.highs[k] > c.lows[k]) {
+        const int inside = darkFill(k) ? PcColour::White : PcColour::Black;
+        int low = bar.left;
+        while (low < bar.right && d.pixel(low, middle) != inside) ++low;
+        int high = right + 1;
+        while (d.pixel(high + 1, middle) == PcColour::Black) ++high;
+        EXPECT_EQ(d.pixel(right + 1, middle), PcColour::Black) << "the whisker goes past the bar";
+        EXPECT_EQ(d.pixel(high, bar.top), PcColour::Black) << "the whisker's end mark";
+        EXPECT_EQ(d.pixel(high, bar.top - 2), PcColour::LightGrey) << "no taller than the bar";
+        const double expected = (right - left) * (c.highs[k] - c.lows[k]) / c.rates[k];
+        EXPECT_NEAR(high - low, expected, 2.0) << "the whisker spans lowest to highest";
+        EXPECT_LT(place.x, high + 8) << "the label follows the whisker";
+      }
+    }
+  }
+  // Nothing of the bars below the last row or on the right edge.
+  for (std::size_t k = 0; k < runs; ++k) {
+    const Box legendSwatch = boxOf(d, kFills[k], 12, rowsBottom + 1, 627, 470);
+    EXPECT_FALSE(legendSwatch.empty());
+    EXPECT_LT(legendSwatch.right - legendSwatch.left, 20) << "only the legend's swatch";
+    EXPECT_TRUE(boxOf(d, kFills[k], 624, 13, 639, rowsBottom).empty());
+  }
+
+  // The legend names every run as given next to its colour, a long path
+  // by its end, where the file name is.
+  for (std::size_t k = 0; k < runs; ++k) {
+    SCOPED_TRACE(names[k]);
+    const Box swatch = boxOf(d, kFills[k], 12, rowsBottom + 1, 627, 470);
+    std::string shown;
+    for (int cells = givenTextCells(names[k]);
+         cells >= std::min(8, givenTextCells(names[k])) && shown.empty(); --cells) {
+      const std::string fitted = fitGivenText(names[k], cells, KeepPart::End);
+      for (const TextPlace& p : findText(d, fitted, PcColour::Black, swatch.right, swatch.top - 2,
+                                         627, swatch.bottom + 4)) {
+        if (p.x > swatch.right && p.x < swatch.right + 12) shown = fitted;
+      }
+    }
+    if (names[k].size() < 20) {
+      EXPECT_EQ(shown, names[k]);
+    } else {
+      EXPECT_EQ(shown.substr(0, 2), "..");
+      EXPECT_GE(shown.size(), 20u);
+      EXPECT_EQ(names[k].substr(names[k].size() - shown.size() + 2), shown.substr(2));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CompareChart, ::testing::Values(2, 3, 7, 12));
+
+}  // namespace
+}  // namespace galo
