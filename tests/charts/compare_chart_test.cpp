@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,13 +43,16 @@ double ratioOf(std::size_t k) {
   return k % 2 == 1 ? 1 + step : 1 - step;
 }
 
-std::vector<ComparedTest> fullBatteries(std::size_t runs) {
+std::vector<ComparedTest> batteries(std::size_t runs, std::size_t rows) {
   std::vector<ComparedTest> compared;
-  for (int16_t slot = 1; slot <= 20; ++slot) {
+  for (int16_t slot = 1; compared.size() < rows; ++slot) {
     if (slot == 10) continue;
     ComparedTest c;
+    if (rows == 1) slot = 20;  // a CPU-only run
     c.slot = slot;
-    c.name = slot == 20 ? "CPU Speed test" : kTestNames[(slot - 1) % 10];
+    c.name = slot == 20  ? "CPU Speed test"
+             : slot > 20 ? "Test " + std::to_string(slot)
+                         : kTestNames[(slot - 1) % 10];
     c.mode = slot == 20 ? "text" : slot < 10 ? "320x200x256" : "640x480x16";
     const double base = 50.0 * slot;
     const bool spread = compared.size() % 2 == 0;
@@ -92,25 +96,37 @@ struct TextPlace {
   int x;
   int baseline;
 };
+struct Offset {
+  int dx, dy;
+};
+// The pixels drawGivenText sets for a text, from its origin.
+const std::vector<Offset>& strokesOf(const std::string& text) {
+  static std::map<std::string, std::vector<Offset>> known;
+  if (const auto it = known.find(text); it != known.end()) return it->second;
+  static TestMachine scratch;
+  Display& paper = scratch.pc.display;
+  if (paper.mode() != ScreenMode::Gfx640x480x16) paper.setScreenMode(ScreenMode::Gfx640x480x16);
+  paper.drawLine(0, 0, 639, 40, PcColour::Black, kSolidPattern, LineKind::FilledBox);
+  drawGivenText(scratch.session, 8, 20, 15, -1, text);
+  std::vector<Offset>& strokes = known[text];
+  const int width = 8 + 8 * givenTextCells(text);
+  for (int y = 10; y < 30; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (paper.pixel(x, y) == 15) strokes.push_back({x - 8, y - 20});
+    }
+  }
+  return strokes;
+}
+
 std::vector<TextPlace> findText(const Display& d, const std::string& text, int colour, int left,
                                 int top, int right, int bottom) {
-  static TestMachine scratch;
-  scratch.pc.display.setScreenMode(ScreenMode::Gfx640x480x16);  // a clear screen
-  drawGivenText(scratch.session, 8, 20, 15, -1, text);
-  struct Offset {
-    int dx, dy;
-  };
-  std::vector<Offset> strokes;
+  const std::vector<Offset>& strokes = strokesOf(text);
   int minX = 99, maxX = -99, minY = 99, maxY = -99;
-  for (int y = 10; y < 30; ++y) {
-    for (int x = 0; x < 8 + 8 * givenTextCells(text); ++x) {
-      if (scratch.pc.display.pixel(x, y) != 15) continue;
-      strokes.push_back({x - 8, y - 20});
-      minX = std::min(minX, x - 8);
-      maxX = std::max(maxX, x - 8);
-      minY = std::min(minY, y - 20);
-      maxY = std::max(maxY, y - 20);
-    }
+  for (const Offset& o : strokes) {
+    minX = std::min(minX, o.dx);
+    maxX = std::max(maxX, o.dx);
+    minY = std::min(minY, o.dy);
+    maxY = std::max(maxY, o.dy);
   }
   std::vector<TextPlace> found;
   if (strokes.empty()) return found;
@@ -147,10 +163,10 @@ std::vector<Band> rowBands(const Display& d) {
   }
   if (!separators.empty()) separators.pop_back();
   std::vector<Band> bands;
-  for (std::size_t i = 0; i < separators.size(); ++i) {
-    const int height = i > 0 ? separators[i] - separators[i - 1]
-                             : (separators.size() > 1 ? separators[1] - separators[0] : 20);
-    bands.push_back({separators[i] - height + 1, separators[i] - 1});
+  int top = 13;  // the first row starts below the panel's edge
+  for (const int separator : separators) {
+    bands.push_back({top, separator - 1});
+    top = separator + 1;
   }
   return bands;
 }
@@ -179,16 +195,21 @@ void keepPicture(const Display& d, const std::string& name) {
   }
 }
 
-class CompareChart : public ::testing::TestWithParam<std::size_t> {};
+struct ChartCase {
+  std::size_t runs;
+  std::size_t rows;  // 19 for full batteries, 1 for CPU-only runs
+};
+
+class CompareChart : public ::testing::TestWithParam<ChartCase> {};
 
 TEST_P(CompareChart, LabelsEveryRunInItsRowAndNamesAllInTheLegend) {
-  const std::size_t runs = GetParam();
+  const std::size_t runs = GetParam().runs;
   TestMachine w;
-  const std::vector<ComparedTest> compared = fullBatteries(runs);
+  const std::vector<ComparedTest> compared = batteries(runs, GetParam().rows);
   const std::vector<std::string> names = runNames(runs);
   drawCompareChart(w.session, compared, names);
   const Display& d = w.pc.display;
-  keepPicture(d, "compare_" + std::to_string(runs));
+  keepPicture(d, "compare_" + std::to_string(runs) + "_of_" + std::to_string(GetParam().rows));
   ASSERT_EQ(d.mode(), ScreenMode::Gfx640x480x16);
   EXPECT_EQ(findText(d, "GALO - COMPARISON OF RUNS", PcColour::Blue, 12, 0, 400, 12).size(), 1u);
 
@@ -279,7 +300,37 @@ TEST_P(CompareChart, LabelsEveryRunInItsRowAndNamesAllInTheLegend) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, CompareChart, ::testing::Values(2, 3, 7, 12));
+INSTANTIATE_TEST_SUITE_P(Runs, CompareChart,
+                         ::testing::Values(ChartCase{2, 19}, ChartCase{3, 19}, ChartCase{7, 19},
+                                           ChartCase{12, 19}, ChartCase{2, 1}, ChartCase{12, 1}),
+                         [](const ::testing::TestParamInfo<ChartCase>& param) {
+                           return std::to_string(param.param.runs) + "_runs_" +
+                                  std::to_string(param.param.rows) + "_rows";
+                         });
+
+TEST(CompareChartRows, BarsStayInTheirRowsWhenRowsAreMany) {
+  // More rows than a result file can hold: the bars thin out, and nothing
+  // crosses a row's edge.
+  TestMachine w;
+  drawCompareChart(w.session, batteries(12, 40), runNames(12));
+  keepPicture(w.pc.display, "compare_12_of_40");
+  const std::vector<Band> bands = rowBands(w.pc.display);
+  ASSERT_EQ(bands.size(), 40u);
+  for (std::size_t k = 0; k < 12; ++k) {
+    const Box bars = boxOf(w.pc.display, kFills[k], 172, 13, 627, bands.back().bottom + 1);
+    EXPECT_FALSE(bars.empty());
+    EXPECT_GE(bars.top, bands.front().top);
+  }
+}
+
+TEST(CompareChartTitle, SpeaksTheEditionsLanguage) {
+  TestMachine w{spanishEdition()};
+  drawCompareChart(w.session, batteries(2, 1), runNames(2));
+  EXPECT_EQ(findText(w.pc.display, "GALO - COMPARACI\xC3\x93N DE EJECUCIONES", PcColour::Blue, 12,
+                     0, 400, 12)
+                .size(),
+            1u);
+}
 
 }  // namespace
 }  // namespace galo

@@ -121,13 +121,10 @@ TEST(GivenText, EveryPrintableCharacterHasAShapeOfItsOwnInsideItsCell) {
     EXPECT_EQ(whitePixels(one.machine.pc.display), inside) << "drawn outside the cell";
     const auto [it, added] = seen.emplace(cell, c);
     EXPECT_TRUE(added) << "drawn as " << it->second;
-  }
-  // Capitals, digits and signs stand on the baseline; only the tails of
-  // five small letters, the comma, the semicolon and "_" go below it.
-  for (char c = '!'; c <= '~'; ++c) {
-    const Picture cell = Drawn(std::string(1, c)).cells(1);
+    // Capitals, digits and signs stand on the baseline; only the tails of
+    // five small letters, the comma, the semicolon and "_" go below it.
     const bool below = cell[7] != "........" || cell[8] != "........";
-    EXPECT_EQ(below, std::string("gjpqy,;_").find(c) != std::string::npos) << c;
+    EXPECT_EQ(below, std::string("gjpqy,;_").find(c) != std::string::npos);
   }
   // All of them on one screen, for a person to look at.
   if (const char* folder = std::getenv("GALO_CHART_PICTURES")) {
