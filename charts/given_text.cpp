@@ -1,6 +1,7 @@
 #include "charts/given_text.h"
 
-#include <array>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/format_number.h"
