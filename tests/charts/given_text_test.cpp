@@ -90,19 +90,12 @@ TEST(GivenText, KeepsTheFontsOwnGlyphsAndDrawsItsSignsForWhatTheyMean) {
       {"%", "."},  // the percent sign
       {"/", ","},  // the slash
       {"+", "/"},  // the plus sign
-      {"r1.json", "r1+json"},
+      {"95% 1.5/2", "95. 1+5,2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
     const int cells = givenTextCells(c.given);
-    const Drawn classic(c.classic, true);
-    if (std::string(c.classic) == "r1+json") {
-      // Only the dot is the classic font's: compare that cell alone.
-      EXPECT_EQ(Drawn(c.given).cells(cells)[6].substr(16, 8),
-                classic.cells(cells)[6].substr(16, 8));
-      continue;
-    }
-    EXPECT_EQ(Drawn(c.given).cells(cells), classic.cells(cells));
+    EXPECT_EQ(Drawn(c.given).cells(cells), Drawn(c.classic, true).cells(cells));
   }
 }
 
