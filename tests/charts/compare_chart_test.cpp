@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -320,6 +321,38 @@ TEST(CompareChartRows, BarsStayInTheirRowsWhenRowsAreMany) {
     const Box bars = boxOf(w.pc.display, kFills[k], 172, 13, 627, bands.back().bottom + 1);
     EXPECT_FALSE(bars.empty());
     EXPECT_GE(bars.top, bands.front().top);
+  }
+}
+
+TEST(CompareChartRows, ValuesNoRunCouldHaveDrawNoBarAndADash) {
+  // What a damaged file could bring: not a number, infinities, negative
+  // rates, a ratio far beyond any label, and lists shorter than the runs.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  ComparedTest c;
+  c.slot = 2;
+  c.name = "Draw lines";
+  c.mode = "320x200x256";
+  c.rates = {1e-3, nan, inf, -5, 1e6};
+  c.ratios = {1, nan, inf, -1, 1e9};
+  c.lows = {-1, 1, nan};
+  c.highs = {inf, 0};
+  TestMachine w;
+  drawCompareChart(w.session, {c, c}, runNames(6));
+  keepPicture(w.pc.display, "compare_damaged");
+  const std::vector<Band> bands = rowBands(w.pc.display);
+  ASSERT_EQ(bands.size(), 2u);
+  for (const Band& band : bands) {
+    const auto found = [&](const std::string& label) {
+      return findText(w.pc.display, label, PcColour::Black, 172, band.top, 627, band.bottom).size();
+    };
+    EXPECT_EQ(found("100%"), 1u);  // the first run's own
+    EXPECT_EQ(found(">99999%"), 1u);
+    EXPECT_EQ(found("-"), 4u) << "not a number, infinite, negative, no value at all";
+    EXPECT_FALSE(boxOf(w.pc.display, kFills[4], 172, band.top, 627, band.bottom).empty());
+    for (const std::size_t k : {1, 2, 3, 5}) {
+      EXPECT_TRUE(boxOf(w.pc.display, kFills[k], 172, band.top, 627, band.bottom).empty()) << k;
+    }
   }
 }
 
