@@ -225,6 +225,7 @@ TEST_P(CompareChart, LabelsEveryRunInItsRowAndNamesAllInTheLegend) {
     EXPECT_EQ(findText(d, c.name + mode, PcColour::White, 12, band.top, 171, band.bottom).size(),
               1u)
         << "the test's name";
+    int firstLength = 0;
     for (std::size_t k = 0; k < runs; ++k) {
       SCOPED_TRACE(::testing::Message() << "run " << k);
       const Box bar = boxOf(d, kFills[k], 172, band.top, 627, band.bottom);
@@ -249,10 +250,12 @@ TEST_P(CompareChart, LabelsEveryRunInItsRowAndNamesAllInTheLegend) {
       };
       while (x > 172 && passed(d.pixel(x, place.baseline - 1))) --x;
       EXPECT_EQ(d.pixel(x, place.baseline - 1), kFills[k]) << "the nearest bar is the run's own";
-      // The fastest run's bar (or whisker) spans the same length in every
-      // row; the others in proportion, with their spread as a whisker.
+      // Every bar of a row to one scale, whatever its column, and the
+      // spread as a whisker on it.
       const int left = bar.left - 1;
       const int right = bar.right + 1;
+      if (k == 0) firstLength = right - left;
+      EXPECT_NEAR(right - left, firstLength * c.rates[k] / c.rates[0], 2.0) << "the bar's length";
       const int middle = (bar.top + bar.bottom) / 2;
       if (c.highs[k] > c.lows[k]) {
         const int inside = darkFill(k) ? PcColour::White : PcColour::Black;
