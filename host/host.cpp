@@ -202,6 +202,8 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   }
   // The last screen is shown and every device thread is stopped and joined
   // before the terminal is given back, so no frame can follow the restore.
+  // A terminal that has stopped reading holds this up for a second at most.
+  terminal.startEnding();
   try {
     pc.finishPresenter();
   } catch (const PlatformFailure& failure) {
