@@ -204,7 +204,7 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   }
   // The last screen is shown and every device thread is stopped and joined
   // before the terminal is given back, so no frame can follow the restore.
-  // A terminal that has stopped reading holds this up for a second at most.
+  // A terminal that has stopped reading holds this up for two seconds at most.
   terminal.startEnding();
   try {
     pc.finishPresenter();

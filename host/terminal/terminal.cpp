@@ -30,13 +30,14 @@ constexpr std::string_view kShowCursorBytes = "\x1b[?25h";
 constexpr std::size_t kLeavingCapacity = 64;
 
 // How long the program still waits for a terminal that takes nothing. An
-// ending signal gives its own bytes this long in all (after at most half a
-// second for the frame being written), so that a supervisor's kill ends
-// the program within a second however stalled the line is; at a normal end
-// the last screen is given up once the terminal has taken nothing for a
-// second.
+// ending signal gives its own bytes this long (after at most half a second
+// for the frame being written), so that a supervisor's kill ends the
+// program within a second however stalled the line is. At a normal end the
+// last screen (a verdict, say, that a script reads once the terminal
+// resumes) is given up only once the terminal has taken nothing for two
+// seconds.
 constexpr int64_t kSignalWriteNanoseconds = 300'000'000;
-constexpr int kStalledExitMilliseconds = 1000;
+constexpr int kStalledExitMilliseconds = 2000;
 
 // How writes wait for a terminal that is not reading.
 enum class Leaving : int {

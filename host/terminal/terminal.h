@@ -62,7 +62,7 @@ class Terminal final : public TerminalPort {
   // call more than once.
   void restore();
   // The program is ending: from here on a terminal that takes nothing for
-  // a second is given up, so that neither the last screen nor the bytes
+  // two seconds is given up, so that neither the last screen nor the bytes
   // that restore the terminal can hold the end for long.
   void startEnding();
 
