@@ -185,8 +185,9 @@ bool writeToTerminal(const char* data, std::size_t size, int64_t deadline = 0) {
   return true;
 }
 
-// From here on writes wait no longer than leaving allows; an earlier
-// bound stays.
+// From here on writes wait no longer than leaving allows. The state only
+// ever tightens: a signal during the normal end still ends within its own
+// bound.
 void startLeaving(Leaving leaving) {
   if (leaving == Leaving::Now) {
     state.giveUpAt = monotonicNanoseconds() + kSignalWriteNanoseconds;
