@@ -21,6 +21,10 @@ Cases:
                         no sanitizer's report
   gone                  the terminal closes without a hang-up during a test:
                         the run ends with SIGHUP's status
+  hint-en hint-es       a terminal whose name promises sixel answers nothing:
+                        the CPU chart comes in symbols, and at the end one
+                        line in the edition's language says how to choose
+                        (GALO is then the edition's program)
 """
 import fcntl
 import os
@@ -307,6 +311,39 @@ def gone(galo, work):
         run.close()
 
 
+HINTS = {
+    "hint-en": b"choose with GALO_PICTURE=sixel, kitty, iterm or symbols",
+    "hint-es": b"elija con GALO_PICTURE=sixel, kitty, iterm o symbols",
+}
+
+
+def hint(galo, work, kind):
+    run = Run(galo, work, "foot")
+    try:
+        run.wait_key_wait(60, "the main menu")
+        run.send(b"\x1b[B\r")  # the CPU test alone, then its chart
+        run.read_until(90, "the CPU chart", run.picture_shown)
+        if SIXEL in run.out:
+            raise Failure("a terminal that answered nothing was sent sixel")
+        run.wait_key_wait(60, "the CPU chart to wait for a key")
+        run.send(b"\x1b")
+        run.wait_key_wait(60, "the main menu after the chart")
+        run.send(b"\x1b")
+        status = run.wait_ended(30, "the end after Esc in the menu")
+        if status != 0:
+            raise Failure(f"{kind}: the program ended with {status}")
+        with open(run.stderr_path, "rb") as err:
+            lines = [line for line in err.read().splitlines() if b"GALO_PICTURE=" in line]
+        if len(lines) != 1 or HINTS[kind] not in lines[0]:
+            raise Failure(f"{kind}: no one line saying how to choose the picture: {lines}")
+        print(f"{kind}: symbols, and at the end: {lines[0].decode()}")
+    except Failure:
+        print(run.details())
+        raise
+    finally:
+        run.close()
+
+
 def main():
     galo, work, cases = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3:]
     try:
@@ -321,6 +358,8 @@ def main():
                 cell(galo, work, case)
             elif case == "gone":
                 gone(galo, work)
+            elif case in HINTS:
+                hint(galo, work, case)
             else:
                 raise Failure(f"no such case: {case}")
     except Failure as failure:
