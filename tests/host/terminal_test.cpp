@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -197,8 +198,11 @@ TEST(TerminalTest, AStalledTerminalHoldsNoEndUp) {
       terminal.enterRawMode();
       // The video device's frame, far more than the terminal holds.
       std::thread frame = startDeviceThread([&] { terminal.write(std::string(4 << 20, 'x')); });
-      char byte = 0;
-      [[maybe_unused]] const ssize_t got = ::read(go[0], &byte, 1);
+      // poll, where a signal's handler runs at once also under
+      // ThreadSanitizer (which holds signals back during a read).
+      pollfd start{go[0], POLLIN, 0};
+      while (::poll(&start, 1, -1) < 0) {
+      }
       terminal.startEnding();
       frame.join();
       terminal.restore();
