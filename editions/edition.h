@@ -151,6 +151,9 @@ struct ResultsTexts {
   std::string noSpread;     // neither run was repeated
   std::string fileProblem;  // {} file, {} what is wrong
   std::string textMode;     // the CPU test's mode without graphics
+  // At the end, when the terminal's name promised pixels and the graphics
+  // screens were shown in symbols: how to choose the picture by hand.
+  std::string pictureHint;
 };
 
 struct Edition {

@@ -25,8 +25,6 @@
 #include "host/picture.h"
 #include "host/standard_streams.h"
 #include "host/system_clock.h"
-#include "host/terminal/key_decoder.h"
-#include "host/terminal/stdin_key_source.h"
 #include "host/terminal/terminal.h"
 #include "host/terminal/terminal_abilities.h"
 #include "host/terminal/terminal_presenter.h"
@@ -86,20 +84,20 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   pc.setConsole(&console);
   pc.setResultStore(&resultStore);
 
+  std::optional<TerminalProbe> terminalProbe;
   std::optional<TerminalPresenter> terminalPresenter;
   if (terminal.outputIsTerminal() && settings.screen == ScreenUse::Everywhere) {
-    // Before any key is read: the terminal's answers must not reach the
-    // keyboard, and what was typed meanwhile must.
-    const TerminalAbilities abilities =
-        probeTerminal(STDIN_FILENO, STDOUT_FILENO, std::getenv("GALO_PICTURE"), environ);
+    // Asked now and answered whenever the terminal answers: the keyboard
+    // takes the answers out of the keys, and only the first graphics
+    // screen waits for them.
+    terminalProbe.emplace(STDIN_FILENO, STDOUT_FILENO, std::getenv("GALO_PICTURE"), environ);
     terminalPresenter.emplace(
-        terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")),
-        abilities.picture, CellSize{abilities.answers.cellWidth, abilities.answers.cellHeight});
-    KeyDecoder typedAhead;
-    std::vector<std::string> keys;
-    typedAhead.feed(abilities.answers.typed, 0, keys);
-    typedAhead.finish(keys);
-    for (std::string& key : keys) pc.keyboard.pushKey(std::move(key));
+        terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")));
+    terminalPresenter->choosePictureLater([&terminalProbe] {
+      const TerminalProbe::Choice choice = terminalProbe->choose();
+      return TerminalPresenter::PictureChoice{
+          choice.picture, CellSize{choice.answers.cellWidth, choice.answers.cellHeight}};
+    });
   }
   WindowPresenter window;
   const bool displayNamed =
@@ -116,6 +114,10 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   pc.setKeyWaiter(&keyWaiter);
 
   InputDevice input(STDIN_FILENO, programWake, stdinClosed);
+  if (terminalProbe && terminalProbe->asked()) {
+    input.awaitProbeAnswers(
+        [&terminalProbe](const ProbeAnswers& answers) { terminalProbe->record(answers); });
+  }
   pc.keyboard.addSource(input.keys());
   // The window's keys come from its events, which are read on the video
   // device's thread (SDL wants one thread for a window and its events).
@@ -202,6 +204,8 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   }
   // The last screen is shown and every device thread is stopped and joined
   // before the terminal is given back, so no frame can follow the restore.
+  // A terminal that has stopped reading holds this up for two seconds at most.
+  terminal.startEnding();
   try {
     pc.finishPresenter();
   } catch (const PlatformFailure& failure) {
@@ -227,6 +231,10 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   if (!exitNote.empty()) std::fprintf(stderr, "galo: %s\n", exitNote.c_str());
   if (!presenter.warningForExit().empty()) {
     std::fprintf(stderr, "galo: %s\n", presenter.warningForExit().c_str());
+  }
+  if (terminalProbe && terminalProbe->promisedPixelsButShowedSymbols() &&
+      !settings.pictureHint.empty()) {
+    std::fprintf(stderr, "galo: %s\n", settings.pictureHint.c_str());
   }
   return status;
 }

@@ -3,6 +3,7 @@
 // the report folder, the presenters and the terminal. Runs the program and
 // gives the terminal back however the program ends.
 #include <functional>
+#include <string>
 
 #include "platform/machine.h"
 
@@ -17,6 +18,10 @@ enum class ScreenUse : int16_t {
 
 struct HostSettings {
   ScreenUse screen = ScreenUse::Everywhere;
+  // The line shown at the end when the terminal's name promised pixels and
+  // the graphics screens were shown in symbols: how to choose by hand, in
+  // the edition's language.
+  std::string pictureHint;
 };
 
 // Runs program on a Machine set up for this process, and returns the exit

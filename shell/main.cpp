@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   const galo::LongOptions options =
       galo::parseLongOptions(std::vector<std::string>(argv + 1, argv + argc));
   galo::HostSettings settings;
+  settings.pictureHint = galo::linkedEdition().results.pictureHint;
   if (options.error != galo::LongOptions::Error::None || galo::runsWithoutMenu(options)) {
     settings.screen = options.batch && options.error == galo::LongOptions::Error::None &&
                               !options.help && !options.version

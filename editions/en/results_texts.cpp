@@ -77,6 +77,10 @@ ResultsTexts englishResultsTexts() {
   t.noSpread = "no repeats";
   t.fileProblem = "{}: {}";
   t.textMode = "text";
+  t.pictureHint =
+      "the graphics screens were shown in symbols although the terminal's name promises pixels "
+      "(it did not answer in time, or answered without them); choose with GALO_PICTURE=sixel, "
+      "kitty, iterm or symbols";
   return t;
 }
 

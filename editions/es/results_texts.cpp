@@ -78,6 +78,10 @@ ResultsTexts spanishResultsTexts() {
   t.noSpread = "sin repeticiones";
   t.fileProblem = "{}: {}";
   t.textMode = "texto";
+  t.pictureHint =
+      "las pantallas gráficas se mostraron con símbolos aunque el nombre del terminal promete "
+      "píxeles (no respondió a tiempo o respondió sin ellos); elija con GALO_PICTURE=sixel, "
+      "kitty, iterm o symbols";
   return t;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -20,10 +21,11 @@ int64_t steadyNanoseconds() {
       .count();
 }
 
-// A lone Esc is told from the start of a sequence by this wait, a little
-// longer than the decoder's own so that the wait has surely run out.
-constexpr int kEscapeWaitMilliseconds =
-    static_cast<int>(KeyDecoder::kEscapeWaitNanoseconds / 1'000'000) + 2;
+// A lone Esc is told from the start of a sequence by the decoder's wait;
+// poll sleeps a little past its end, so that the wait has surely run out.
+int millisecondsUntil(int64_t deadline, int64_t now) {
+  return static_cast<int>(std::max<int64_t>(deadline - now, 0) / 1'000'000) + 2;
+}
 
 }  // namespace
 
@@ -54,6 +56,11 @@ InputDevice::~InputDevice() {
   stop();
 }
 
+void InputDevice::awaitProbeAnswers(AnswerSink sink) {
+  answerSink_ = std::move(sink);
+  decoder_.awaitAnswers(steadyNanoseconds());
+}
+
 void InputDevice::start() {
   thread_ = startDeviceThread([this] { run(); });
 }
@@ -71,7 +78,9 @@ bool InputDevice::readOnce(std::vector<std::string>& keys) {
   const bool pipeFull = !terminal_ && queue_.size() >= kReadAheadKeys;
   const nfds_t count = pipeFull ? 1 : 2;
   pollfd* first = pipeFull ? &request[1] : &request[0];
-  const int ready = poll(first, count, decoder_.pending() ? kEscapeWaitMilliseconds : -1);
+  const int ready = poll(
+      first, count,
+      decoder_.pending() ? millisecondsUntil(decoder_.pendingUntil(), steadyNanoseconds()) : -1);
   if (ready < 0) return errno == EINTR || errno == EAGAIN || errno == ENOMEM;
   if (request[1].revents != 0) ownWake_.clear();
   const int64_t now = steadyNanoseconds();
@@ -99,6 +108,10 @@ void InputDevice::run() {
     std::vector<std::string> keys;
     open = readOnce(keys);
     if (!open) decoder_.finish(keys);
+    if (answerSink_ && decoder_.answers() != answersHanded_) {
+      answersHanded_ = decoder_.answers();
+      answerSink_(answersHanded_);
+    }
     queue_.push(std::move(keys));
   }
   if (!open) queue_.setEnded(true);

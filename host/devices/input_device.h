@@ -4,6 +4,7 @@
 // into PC keys and queues them for the type-ahead buffer. It sleeps in
 // poll(2) until a byte comes; nothing polls in a loop.
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "host/devices/key_queue.h"
@@ -32,6 +33,12 @@ class InputDevice {
   InputDevice(const InputDevice&) = delete;
   InputDevice& operator=(const InputDevice&) = delete;
 
+  // The terminal was sent the probe: its answers, taken out of the keys
+  // whenever they come, are handed to sink (on the device's thread) each
+  // time they tell something new. Before start().
+  using AnswerSink = std::function<void(const ProbeAnswers&)>;
+  void awaitProbeAnswers(AnswerSink sink);
+
   void start();
   void stop();
   KeySource& keys() { return queue_; }
@@ -52,6 +59,8 @@ class InputDevice {
   WakeEvent ownWake_;  // stop, or the program took a key
   KeyQueue queue_;
   KeyDecoder decoder_;
+  AnswerSink answerSink_;
+  ProbeAnswers answersHanded_;
   std::atomic<bool> stopping_{false};
   std::thread thread_;
 };

@@ -1,5 +1,6 @@
 #include "host/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -10,8 +11,15 @@ namespace galo {
 namespace {
 
 constexpr char kEsc = '\x1b';
-// Longer escape sequences than this are noise, not keys.
-constexpr std::size_t kLongestSequence = 32;
+// Longer escape sequences than this are noise, not keys (the longest
+// answer to the probe, a modern terminal's list of attributes, is about 40
+// bytes); the rest of one is dropped as it comes.
+constexpr std::size_t kLongestSequence = 128;
+// The bytes that end a string the terminal sends besides ST (ESC \):
+// BEL ends an OSC in xterm's form, CAN and SUB cancel any.
+constexpr char kBell = '\x07';
+constexpr char kCancel = '\x18';
+constexpr char kSubstitute = '\x1a';
 
 // The numbered keys of the vt220 form "ESC [ n ~" (xterm, the Linux
 // console, rxvt; rxvt ends shifted and controlled keys with $, ^ or @).
@@ -130,11 +138,21 @@ uint8_t cp437Code(char32_t codePoint) {
 
 }  // namespace
 
+void KeyDecoder::awaitAnswers(int64_t nowNanoseconds) {
+  answersAwaitedUntil_ = nowNanoseconds + kAnswerWaitNanoseconds;
+}
+
+int64_t KeyDecoder::pendingUntil() const {
+  const int64_t until = heldSince_ + kEscapeWaitNanoseconds;
+  if (answersAwaitedUntil_ != 0 && !answers_.answered) return std::max(until, answersAwaitedUntil_);
+  return until;
+}
+
 void KeyDecoder::feed(std::string_view bytes, int64_t nowNanoseconds,
                       std::vector<std::string>& keys) {
   // Bytes held longer than the escape wait will not be joined by the new
   // ones: a lone Esc is a key of its own, a broken sequence is dropped.
-  if (pending() && nowNanoseconds - heldSince_ >= kEscapeWaitNanoseconds) finish(keys);
+  if (pending() && nowNanoseconds >= pendingUntil()) finish(keys);
   if (bytes.empty()) return;
   held_.append(bytes);
   while (!held_.empty() && decodeOne(keys)) {
@@ -147,7 +165,11 @@ void KeyDecoder::finish(std::vector<std::string>& keys) {
   while (!held_.empty()) {
     if (decodeOne(keys)) continue;
     // Whatever still waits for more bytes will never get them.
-    if (held_[0] == kEsc && (held_.size() == 1 || held_[1] == kEsc)) {
+    if (skipping_ != Skipping::Nothing) {
+      held_.clear();  // the end of a string that never came
+    } else if (held_[0] == kEsc &&
+               (held_.size() == 1 || held_[1] == kEsc || isIntermediateByte(held_[1]))) {
+      // A lone Esc, or Esc and a key such as Alt+/ sends: the Esc key.
       keys.push_back(std::string(1, kEsc));
       held_.erase(0, 1);
     } else if (held_[0] == kEsc) {
@@ -156,9 +178,38 @@ void KeyDecoder::finish(std::vector<std::string>& keys) {
       held_.erase(0, 1);  // a partial UTF-8 character
     }
   }
+  skipping_ = Skipping::Nothing;
+}
+
+bool KeyDecoder::skip() {
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    const char c = held_[i];
+    if (skipping_ == Skipping::Sequence) {
+      if (isParameterByte(c) || isIntermediateByte(c)) continue;
+      // Its final byte ends it; anything else breaks it off, to be decoded
+      // afresh.
+      held_.erase(0, isFinalByte(c) ? i + 1 : i);
+    } else if (c == kBell || c == kCancel || c == kSubstitute) {
+      held_.erase(0, i + 1);
+    } else if (c == kEsc) {
+      if (i + 1 >= held_.size()) {
+        held_.erase(0, i);  // ST, or a new sequence: the next byte tells
+        return false;
+      }
+      // ST ends the string; any other sequence ends it too and is decoded.
+      held_.erase(0, held_[i + 1] == '\\' ? i + 2 : i);
+    } else {
+      continue;
+    }
+    skipping_ = Skipping::Nothing;
+    return true;
+  }
+  held_.clear();
+  return false;
 }
 
 bool KeyDecoder::decodeOne(std::vector<std::string>& keys) {
+  if (skipping_ != Skipping::Nothing) return skip();
   const char first = held_[0];
   if (first != kEsc) {
     const auto lead = static_cast<unsigned char>(first);
@@ -221,7 +272,36 @@ bool KeyDecoder::decodeOne(std::vector<std::string>& keys) {
   }
   if (second == 'O') return decodeSs3(keys);
   if (second == '[') return decodeCsi(keys);
+  if (second == 'P' || second == ']' || second == '_' || second == '^' || second == 'X') {
+    // A device control string, an operating system command, an
+    // application program command, a privacy message or a string: only
+    // terminals send these (a reply to a query, a status), never a key.
+    held_.erase(0, 2);
+    skipping_ = Skipping::String;
+    return true;
+  }
+  if (isIntermediateByte(second)) return decodeEscape(keys);
   // Esc followed by an ordinary byte: the Esc key, then that byte.
+  keys.push_back(std::string(1, kEsc));
+  held_.erase(0, 1);
+  return true;
+}
+
+bool KeyDecoder::decodeEscape(std::vector<std::string>& keys) {
+  // ESC, intermediate bytes, one final byte: "ESC / Z" is how a VT52, or a
+  // terminal playing one, says what it is.
+  std::size_t i = 1;
+  while (i < held_.size() && isIntermediateByte(held_[i])) ++i;
+  if (i >= held_.size()) {
+    if (held_.size() <= kLongestSequence) return false;
+    held_.clear();
+    return true;
+  }
+  if (held_[i] >= 0x30 && held_[i] <= 0x7E) {
+    held_.erase(0, i + 1);
+    return true;
+  }
+  // Broken off by a control byte: the Esc key, then the rest afresh.
   keys.push_back(std::string(1, kEsc));
   held_.erase(0, 1);
   return true;
@@ -232,8 +312,10 @@ bool KeyDecoder::decodeSs3(std::vector<std::string>& keys) {
   std::size_t i = 2;
   while (i < held_.size() && isParameterByte(held_[i])) ++i;
   if (i >= held_.size()) {
-    if (held_.size() > kLongestSequence) held_.clear();
-    return held_.empty();
+    if (held_.size() <= kLongestSequence) return false;
+    held_.clear();
+    skipping_ = Skipping::Sequence;
+    return true;
   }
   const char final = held_[i];
   if (!isFinalByte(final)) {
@@ -265,8 +347,10 @@ bool KeyDecoder::decodeCsi(std::vector<std::string>& keys) {
   // intermediate byte.
   while (i < held_.size() && isIntermediateByte(held_[i]) && held_[i] != '$') ++i;
   if (i >= held_.size()) {
-    if (held_.size() > kLongestSequence) held_.clear();
-    return held_.empty();
+    if (held_.size() <= kLongestSequence) return false;
+    held_.clear();
+    skipping_ = Skipping::Sequence;
+    return true;
   }
   const char final = held_[i];
   if (!isFinalByte(final) && final != '$') {
@@ -275,6 +359,7 @@ bool KeyDecoder::decodeCsi(std::vector<std::string>& keys) {
   }
   const std::string parameters = held_.substr(2, i - 2);
   held_.erase(0, i + 1);
+  if (readProbeAnswer(parameters, final, answers_)) return true;
   // Replies and mouse reports start with a private marker; they are not keys.
   if (!parameters.empty() && parameters[0] >= '<') return true;
   int number = 0;

@@ -36,7 +36,10 @@ class TerminalPort {
 
 // The process's terminal (stdin and stdout). Only one exists at a time: the
 // signal handlers reach it through static state, precomputed so that they
-// need only async-signal-safe calls (fcntl, tcsetattr, write).
+// need only async-signal-safe calls (fcntl, tcsetattr, poll, write). An
+// ending signal gives the terminal its modes back first and its restoring
+// bytes within a bound, then ends the program with that signal's status,
+// however stalled the terminal is.
 class Terminal final : public TerminalPort {
  public:
   // Notes stdin's modes and flags as found, installs the exit handler and
@@ -58,7 +61,15 @@ class Terminal final : public TerminalPort {
   // Modes and file flags as found, colours reset, the cursor shown. Safe to
   // call more than once.
   void restore();
+  // The program is ending: from here on a terminal that takes nothing for
+  // two seconds is given up, so that neither the last screen nor the bytes
+  // that restore the terminal can hold the end for long.
+  void startEnding();
 
+  // Writes wait for a terminal that is not reading (without blocking in
+  // write(2), so that an ending signal can give it up). A terminal that is
+  // gone without a hang-up (EIO, ENXIO) ends the program with SIGHUP, as a
+  // hang-up would.
   void write(std::string_view bytes) override;
   TerminalSize size() override;
   bool redrawRequested() const override;
@@ -66,7 +77,6 @@ class Terminal final : public TerminalPort {
   void setLeavingBytes(std::string_view bytes) override;
 
  private:
-  int outputFd_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
 };

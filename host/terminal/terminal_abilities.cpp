@@ -1,26 +1,16 @@
 #include "host/terminal/terminal_abilities.h"
 
 #include <chafa.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <string_view>
+#include <cstring>
 #include <vector>
 
 #include "host/terminal/terminal.h"
 
 namespace galo {
 namespace {
-
-constexpr char kEsc = '\x1b';
-// The cell size in pixels (CSI 16 t), then the primary device attributes
-// (CSI c), which every terminal since the VT100 answers: its answer comes
-// last and ends the wait.
-constexpr std::string_view kProbe = "\x1b[16t\x1b[c";
-// A sequence longer than this is not an answer of ours.
-constexpr std::size_t kLongestAnswer = 64;
 
 std::vector<int> numbersOf(std::string_view parameters) {
   std::vector<int> numbers{0};
@@ -29,15 +19,23 @@ std::vector<int> numbersOf(std::string_view parameters) {
       if (numbers.back() < 100'000) numbers.back() = numbers.back() * 10 + (c - '0');
     } else if (c == ';') {
       numbers.push_back(0);
+    } else {
+      return {};  // not an answer of ours
     }
   }
   return numbers;
 }
 
-int64_t nowMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+// The value of NAME in a null-ended NAME=value list; null where unset.
+const char* valueOf(char** environment, std::string_view name) {
+  for (char** entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view variable(*entry);
+    if (variable.size() > name.size() && variable.substr(0, name.size()) == name &&
+        variable[name.size()] == '=') {
+      return *entry + name.size() + 1;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -52,48 +50,31 @@ std::optional<PictureKind> pictureKindFromSetting(const char* value) {
   return std::nullopt;
 }
 
-bool takeProbeAnswers(std::string& pending, ProbeAnswers& answers) {
-  bool done = false;
-  std::size_t i = 0;
-  while (i < pending.size()) {
-    if (pending[i] != kEsc) {
-      answers.typed.push_back(pending[i++]);
-      continue;
+bool plausibleCellSize(int width, int height) {
+  return width >= 4 && width <= 64 && height >= 6 && height <= 128;
+}
+
+bool readProbeAnswer(std::string_view parameters, char final, ProbeAnswers& answers) {
+  if (final == 'c' && !parameters.empty() && parameters[0] == '?') {
+    answers.answered = true;
+    const std::vector<int> attributes = numbersOf(parameters.substr(1));
+    // The first number is the terminal's class; the rest are features.
+    for (std::size_t k = 1; k < attributes.size(); ++k) {
+      if (attributes[k] == 4) answers.sixel = true;
     }
-    if (i + 1 >= pending.size()) break;  // the rest may still come
-    if (pending[i + 1] != '[') {
-      answers.typed.push_back(pending[i++]);
-      continue;
-    }
-    std::size_t end = i + 2;
-    while (end < pending.size() && (pending[end] < 0x40 || pending[end] > 0x7E)) ++end;
-    if (end >= pending.size()) {
-      if (pending.size() - i <= kLongestAnswer) break;
-      answers.typed.append(pending, i, 2);  // noise: leave it to the keys
-      i += 2;
-      continue;
-    }
-    const std::string_view parameters = std::string_view(pending).substr(i + 2, end - i - 2);
-    const char final = pending[end];
-    if (final == 'c' && !parameters.empty() && parameters[0] == '?') {
-      answers.answered = true;
-      const std::vector<int> attributes = numbersOf(parameters.substr(1));
-      // The first number is the terminal's class; the rest are features.
-      for (std::size_t k = 1; k < attributes.size(); ++k) {
-        if (attributes[k] == 4) answers.sixel = true;
-      }
-      done = true;
-    } else if (final == 't' && numbersOf(parameters).size() == 3 && numbersOf(parameters)[0] == 6) {
-      const std::vector<int> size = numbersOf(parameters);
+    return true;
+  }
+  if (final == 't' && parameters.substr(0, 2) == "6;") {
+    // The cell's height and width: only a size that a font can have is
+    // taken.
+    const std::vector<int> size = numbersOf(parameters);
+    if (size.size() == 3 && plausibleCellSize(size[2], size[1])) {
       answers.cellHeight = size[1];
       answers.cellWidth = size[2];
-    } else {
-      answers.typed.append(pending, i, end + 1 - i);  // a key such as an arrow
     }
-    i = end + 1;
+    return true;
   }
-  pending.erase(0, i);
-  return done;
+  return false;
 }
 
 PictureKind pictureKindFor(char** environment, const ProbeAnswers& answers) {
@@ -117,37 +98,49 @@ PictureKind pictureKindFor(char** environment, const ProbeAnswers& answers) {
   return kind;
 }
 
-TerminalAbilities probeTerminal(int inputFd, int outputFd, const char* setting,
-                                char** environment) {
-  TerminalAbilities abilities;
-  const std::optional<PictureKind> chosen = pictureKindFromSetting(setting);
-  if (chosen == PictureKind::Symbols || chosen == PictureKind::None) {
-    abilities.picture = *chosen;
-    return abilities;
+bool pixelsPromised(char** environment) {
+  if (pictureKindFor(environment, ProbeAnswers{}) != PictureKind::Symbols) return true;
+  const char* program = valueOf(environment, "TERM_PROGRAM");
+  const char* lcTerminal = valueOf(environment, "LC_TERMINAL");
+  return valueOf(environment, "KITTY_WINDOW_ID") != nullptr ||
+         valueOf(environment, "WEZTERM_PANE") != nullptr ||
+         valueOf(environment, "ITERM_SESSION_ID") != nullptr ||
+         (program != nullptr &&
+          (std::strcmp(program, "WezTerm") == 0 || std::strcmp(program, "iTerm.app") == 0)) ||
+         (lcTerminal != nullptr && std::strcmp(lcTerminal, "iTerm2") == 0);
+}
+
+TerminalProbe::TerminalProbe(int inputFd, int outputFd, const char* setting, char** environment)
+    : chosen_(pictureKindFromSetting(setting)), environment_(environment) {
+  if (chosen_ == PictureKind::Symbols || chosen_ == PictureKind::None) return;
+  promised_ = chosen_.has_value() || pixelsPromised(environment);
+  asked_ = isatty(inputFd) == 1 && isatty(outputFd) == 1 && writeAllBytes(outputFd, kProbeQuestion);
+  answers_.asked = asked_;
+}
+
+void TerminalProbe::record(const ProbeAnswers& answers) {
+  {
+    const std::lock_guard lock(mutex_);
+    answers_ = answers;
+    answers_.asked = asked_;
   }
-  if (isatty(inputFd) == 1 && isatty(outputFd) == 1 && writeAllBytes(outputFd, kProbe)) {
-    abilities.answers.asked = true;
-    const int64_t deadline = nowMilliseconds() + kProbeMilliseconds;
-    std::string pending;
-    bool done = false;
-    while (!done) {
-      const int64_t left = deadline - nowMilliseconds();
-      if (left <= 0) break;
-      pollfd request{inputFd, POLLIN, 0};
-      const int ready = poll(&request, 1, static_cast<int>(left));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0 || (request.revents & POLLIN) == 0) break;
-      char bytes[256];
-      const ssize_t count = read(inputFd, bytes, sizeof bytes);
-      if (count <= 0) break;
-      pending.append(bytes, static_cast<std::size_t>(count));
-      done = takeProbeAnswers(pending, abilities.answers);
-    }
-    // Half an answer that ran out of time is not a key either.
-    if (pending.empty() || pending[0] != kEsc) abilities.answers.typed += pending;
+  answered_.notify_all();
+}
+
+TerminalProbe::Choice TerminalProbe::choose() {
+  std::unique_lock lock(mutex_);
+  if (asked_ && promised_) {
+    answered_.wait_for(lock, std::chrono::nanoseconds(kAnswerWaitNanoseconds),
+                       [this] { return answers_.answered; });
   }
-  abilities.picture = chosen.value_or(pictureKindFor(environment, abilities.answers));
-  return abilities;
+  Choice choice{chosen_.value_or(pictureKindFor(environment_, answers_)), answers_};
+  showedSymbols_ = promised_ && choice.picture == PictureKind::Symbols;
+  return choice;
+}
+
+bool TerminalProbe::promisedPixelsButShowedSymbols() const {
+  const std::lock_guard lock(mutex_);
+  return showedSymbols_;
 }
 
 }  // namespace galo

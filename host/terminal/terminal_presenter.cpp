@@ -68,18 +68,22 @@ TerminalPresenter::TerminalPresenter(TerminalPort& port, ColourDepth depth, Pict
                                      CellSize probedCell)
     : port_(port),
       depth_(depth),
-      picture_(picture, depth),
+      picture_(std::in_place, picture, depth),
       probedCell_(probedCell),
       costClock_(steadyNanoseconds) {}
 
 int64_t TerminalPresenter::busyRefreshIntervalNanoseconds() const {
   if (showing_ != Showing::Picture) return Presenter::busyRefreshIntervalNanoseconds();
   const int64_t base =
-      picture_.kind() == PictureKind::Symbols ? kSymbolPictureInterval : kPixelPictureInterval;
+      picture_->kind() == PictureKind::Symbols ? kSymbolPictureInterval : kPixelPictureInterval;
   const auto forBytes =
       static_cast<int64_t>(static_cast<double>(lastPictureBytes_) * 1e9 / kBusyBytesPerSecond);
   const int64_t forCost = std::min(lastPictureCost_ * kBusyCostShare, kLongestBusyInterval);
   return std::max({base, forBytes, forCost});
+}
+
+void TerminalPresenter::choosePictureLater(PictureChooser chooser) {
+  chooser_ = std::move(chooser);
 }
 
 void TerminalPresenter::refresh(const Display& display) {
@@ -112,6 +116,12 @@ void TerminalPresenter::refresh(const Display& display) {
       showing_ = Showing::Nothing;
     }
     if (display.isGraphics()) {
+      if (chooser_) {
+        const PictureChoice choice = chooser_();
+        chooser_ = nullptr;
+        picture_.emplace(choice.kind, depth_);
+        probedCell_ = choice.cell;
+      }
       newPicture = drawPicture(display, out);
     } else if (size_.columns < Display::kTextModeColumns || size_.rows < Display::kTextModeRows) {
       showNotice(out);
@@ -281,22 +291,25 @@ void TerminalPresenter::drawGrid(const Display& display, std::string& out) {
 }
 
 CellSize TerminalPresenter::cellSize() const {
+  // The window's size in pixels, where the terminal tells one that makes a
+  // cell a font can have; else the cell the probe was told (checked
+  // alike); else the usual cell.
   if (size_.pixelWidth > 0 && size_.pixelHeight > 0 && size_.columns > 0 && size_.rows > 0) {
-    return {std::max(1, size_.pixelWidth / size_.columns),
-            std::max(1, size_.pixelHeight / size_.rows)};
+    const CellSize fromWindow{size_.pixelWidth / size_.columns, size_.pixelHeight / size_.rows};
+    if (plausibleCellSize(fromWindow.width, fromWindow.height)) return fromWindow;
   }
-  if (probedCell_.width > 0 && probedCell_.height > 0) return probedCell_;
+  if (plausibleCellSize(probedCell_.width, probedCell_.height)) return probedCell_;
   return {};
 }
 
 void TerminalPresenter::clearImages(std::string& out) {
-  if (picture_.kind() == PictureKind::Kitty) out += kDeleteKittyImages;
+  if (picture_->kind() == PictureKind::Kitty) out += kDeleteKittyImages;
 }
 
 bool TerminalPresenter::drawPicture(const Display& display, std::string& out) {
   const CellSize cell = cellSize();
   const PictureLayout layout =
-      pictureLayout(picture_.kind(), size_, cell, display.pixelWidth(), display.pixelHeight());
+      pictureLayout(picture_->kind(), size_, cell, display.pixelWidth(), display.pixelHeight());
   const int mode = static_cast<int>(display.mode());
   if (showing_ != Showing::Picture || layout != pictureLayout_ || mode != pictureMode_) {
     clearTerminal(out);
@@ -321,16 +334,16 @@ bool TerminalPresenter::drawPicture(const Display& display, std::string& out) {
   pictureCurrent_ = true;
   pictureChange_ = display.changeCount();
   std::vector<std::string> rows;
-  if (picture_.kind() == PictureKind::Sixel) {
+  if (picture_->kind() == PictureKind::Sixel) {
     rows.push_back(sixel_.draw(display, layout.width, layout.height));
   } else {
-    rows = picture_.draw(display, layout, cell);
+    rows = picture_->draw(display, layout, cell);
   }
   const std::size_t before = out.size();
   for (std::size_t row = 0; row < rows.size(); ++row) {
     if (row < shownPicture_.size() && shownPicture_[row] == rows[row]) continue;
     moveTo(out, static_cast<int>(row) + 1, 1);
-    if (picture_.kind() == PictureKind::Kitty) clearImages(out);
+    if (picture_->kind() == PictureKind::Kitty) clearImages(out);
     out += rows[row];
     // Where the picture leaves the cursor, and in which colours, is the
     // terminal's business.
@@ -352,7 +365,7 @@ void TerminalPresenter::setNote(std::string_view note) {
 
 void TerminalPresenter::drawNote(std::string& out) {
   // A picture in pixels shows the strip's own text legibly; symbols do not.
-  if (noteDrawn_ || note_.empty() || picture_.kind() != PictureKind::Symbols ||
+  if (noteDrawn_ || note_.empty() || picture_->kind() != PictureKind::Symbols ||
       pictureLayout_.columns < 3) {
     return;
   }

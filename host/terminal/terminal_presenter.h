@@ -10,6 +10,7 @@
 // through Chafa), block symbols otherwise (through Chafa).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,17 @@ class TerminalPresenter final : public Presenter {
   // it with their size.
   TerminalPresenter(TerminalPort& port, ColourDepth depth,
                     PictureKind picture = PictureKind::Symbols, CellSize probedCell = {});
+
+  // Where the picture is known only once the terminal has answered the
+  // probe: chooser is asked, on the thread that draws, just before the
+  // first graphics screen is drawn, and its choice replaces the one given
+  // to the constructor.
+  struct PictureChoice {
+    PictureKind kind = PictureKind::Symbols;
+    CellSize cell{0, 0};
+  };
+  using PictureChooser = std::function<PictureChoice()>;
+  void choosePictureLater(PictureChooser chooser);
 
   void refresh(const Display& display) override;
   void finish(const Display& display) override;
@@ -104,7 +116,8 @@ class TerminalPresenter final : public Presenter {
   // kUnknown where it must be drawn anew.
   std::vector<uint32_t> shownCells_;
   // What it shows of the picture: its rows as written, or the one image.
-  ChafaPicture picture_;
+  std::optional<ChafaPicture> picture_;
+  PictureChooser chooser_;
   SixelPicture sixel_;
   CellSize probedCell_;
   std::vector<std::string> shownPicture_;

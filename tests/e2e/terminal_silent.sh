@@ -1,10 +1,9 @@
 #!/bin/bash
 # A terminal that answers nothing: `script` gives the program a terminal
 # whose output goes to a file and that nobody answers. The program asks what
-# the terminal can show, waits no longer than its short bound, shows the
-# main menu within 150 ms of being started (of which the wait is at most
-# 100 ms over a start that asks nothing), and draws the first test's screen
-# in block symbols, though the terminal's name (foot) promises sixel.
+# the terminal can show, shows the main menu without waiting for an answer,
+# and draws the first test's screen in block symbols (after waiting for the
+# answer a second), though the terminal's name (foot) promises sixel.
 # Usage: terminal_silent.sh <galo_en> [<galo_es>]
 set -u
 galo_en=$(realpath "$1")
@@ -65,7 +64,8 @@ PY
 # 1. Start-up: the probe's question goes out first, and the menu follows.
 # How long the start takes is reported, not judged: a machine busy with
 # other work holds any process back by tens of milliseconds, and the probe's
-# bounded wait is checked exactly by the unit tests on a silent terminal.
+# wait for the answer is the first graphics screen's, checked by the unit
+# tests on a silent terminal.
 # Starts that ask nothing (GALO_PICTURE=symbols), taken in turn, show what
 # the probe adds.
 best=""

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -332,6 +333,55 @@ TEST(InputDevice, AKeyArrivingWhileTheProgramBlocksWakesIt) {
   // over, then one block that the key ends.
   EXPECT_LT(polls, 60);
   EXPECT_LT(waited, 1200ms);  // woken by the key, not by the next second
+  input.stop();
+  close(master);
+  close(slave);
+}
+
+// The terminal's answers to the probe, split and late as a slow link
+// delivers them, reach the probe and never the program; the key typed
+// after them does.
+TEST(InputDevice, AnswersToTheProbeAreHandedOnAndNeverTyped) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios raw{};
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+  WakeEvent programWake;
+  std::mutex mutex;
+  ProbeAnswers handed;
+  InputDevice input(slave, programWake);
+  input.awaitProbeAnswers([&](const ProbeAnswers& answers) {
+    const std::lock_guard lock(mutex);
+    handed = answers;
+  });
+  input.start();
+  for (const char* piece : {"\x1b[6;18;9t\x1b", "[?6", "2;4c", "\x1bP>|term\x1b\\\x1b/Z", "q"}) {
+    std::this_thread::sleep_for(80ms);  // each piece far beyond the escape wait
+    ASSERT_EQ(write(master, piece, strlen(piece)), static_cast<ssize_t>(strlen(piece)));
+  }
+  SystemClock clock;
+  DeviceKeyWaiter waiter(programWake, nullptr);
+  Keyboard keyboard(clock);
+  keyboard.setWaiter(&waiter, [] {});
+  keyboard.addSource(input.keys());
+  std::string key;
+  waitUntil(
+      [&] {
+        key = keyboard.pollKey();
+        return !key.empty();
+      },
+      "the key typed after the answers");
+  EXPECT_EQ(key, "q");  // the first key: nothing of the answers came before it
+  {
+    const std::lock_guard lock(mutex);
+    EXPECT_TRUE(handed.answered);
+    EXPECT_TRUE(handed.sixel);
+    EXPECT_EQ(handed.cellWidth, 9);
+    EXPECT_EQ(handed.cellHeight, 18);
+  }
   input.stop();
   close(master);
   close(slave);

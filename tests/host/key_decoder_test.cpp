@@ -97,6 +97,31 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"BrokenSequenceKeepsTheControlByte", {"\x1b[1\r"}, {"\r"}},
         DecodeCase{"PartialSequenceAtTheWaitsEndDropped", {"\x1b[1;"}, {}},
         DecodeCase{"OverlongSequenceDropped", {"\x1b[" + std::string(40, '1') + "~a"}, {"a"}},
+        // What a terminal says of itself is no key: answers to the probe,
+        // reports, and strings however they end.
+        DecodeCase{"PrimaryAttributesAreNoKeys", {"\x1b[?62;4c"}, {}},
+        DecodeCase{
+            "ALongListOfAttributesIsNoKeys", {"\x1b[?65;1;2;4;6;7;8;9;15;18;21;22;28;29c"}, {}},
+        DecodeCase{"CellSizeIsNoKeys", {"\x1b[6;16;8t"}, {}},
+        DecodeCase{"Vt52IdentityIsNoKeys", {"\x1b/Z"}, {}},
+        DecodeCase{"DeviceControlStringIsNoKeys", {"\x1bP1$r0m\x1b\\"}, {}},
+        DecodeCase{"SplitDeviceControlStringIsNoKeys", {"\x1bP>|XTerm(", "390)\x1b", "\\q"}, {"q"}},
+        DecodeCase{"OscEndedByBellIsNoKeys", {"\x1b]11;rgb:0000/0000/0000\x07x"}, {"x"}},
+        DecodeCase{"OscEndedByStIsNoKeys", {"\x1b]10;rgb:ffff/ffff/ffff\x1b\\"}, {}},
+        DecodeCase{"ApcIsNoKeys", {"\x1b_Gi=31;OK\x1b\\"}, {}},
+        DecodeCase{"StringCutShortByCancelIsNoKeys",
+                   {"\x1bPab\x18"
+                    "c"},
+                   {"c"}},
+        DecodeCase{"StringCutShortByASequence", {"\x1bPabc\x1b[A"}, {ext(0x48)}},
+        DecodeCase{"AnUnendedStringIsDroppedAtTheWaitsEnd", {"\x1b]0;title"}, {}},
+        DecodeCase{"AnswersBetweenKeysLeaveTheKeys",
+                   {"a\x1b[A\x1b[6;16;8tb\x1b[?1;2cc"},
+                   {"a", ext(0x48), "b", "c"}},
+        DecodeCase{
+            "OverlongAnswerIsDroppedWhole", {"\x1b[?1", std::string(300, ';') + "4c", "k"}, {"k"}},
+        // Alt with a key that is an intermediate byte: Esc, then the key.
+        DecodeCase{"AltSlashIsEscThenSlash", {"\x1b/"}, {kEsc, "/"}},
         // Keypad in application mode.
         DecodeCase{"KeypadApplicationMode", {"\x1bOM\x1bOp\x1bOy\x1bOk"}, {"\r", "0", "9", "+"}}),
     [](const ::testing::TestParamInfo<DecodeCase>& caseInfo) { return caseInfo.param.name; });
@@ -117,6 +142,69 @@ TEST(KeyDecoderTiming, EscIsReportedOnlyOnceTheWaitIsOver) {
   decoder.feed(kEsc, 100'000'000, keys);
   decoder.feed("[A", 100'000'000 + KeyDecoder::kEscapeWaitNanoseconds + 1, keys);
   EXPECT_EQ(keys, (std::vector<std::string>{kEsc, "[", "A"}));
+}
+
+// Once the probe is sent, an answer that the line splits far more than the
+// escape wait apart is still an answer, in whatever place it is split.
+TEST(KeyDecoderAnswers, AnAnswerSplitSlowlyIsStillNoKeys) {
+  const std::vector<std::vector<std::string>> answers = {
+      {"\x1b", "[?62;4c"},
+      {"\x1b[", "?62;4c"},
+      {"\x1b[?6", "2;4", "c"},
+      {"\x1b", "/Z", "\x1b[?62;4c"},
+      {"\x1bP", "1$r0m\x1b", "\\", "\x1b[?62;4c"},
+      {"\x1b]", "11;rgb:0/0/0", "\x07", "\x1b[?62;4c"},
+  };
+  for (const std::vector<std::string>& reads : answers) {
+    KeyDecoder decoder;
+    decoder.awaitAnswers(0);
+    std::vector<std::string> keys;
+    int64_t now = 5'000'000;
+    for (const std::string& bytes : reads) {
+      decoder.feed(bytes, now, keys);
+      now += 200'000'000;  // a link that takes its time
+      decoder.feed("", now - 1, keys);
+    }
+    EXPECT_EQ(keys, std::vector<std::string>{}) << reads[0] << reads[1];
+    EXPECT_TRUE(decoder.answers().answered) << reads[0] << reads[1];
+    EXPECT_TRUE(decoder.answers().sixel) << reads[0] << reads[1];
+    EXPECT_FALSE(decoder.pending()) << reads[0] << reads[1];
+  }
+}
+
+// The longer wait holds only while the answer is awaited: a lone Esc that
+// a person typed is a key once the answer came or its time ran out.
+TEST(KeyDecoderAnswers, ALoneEscIsAKeyOnceTheAnswerCameOrCouldNoLonger) {
+  constexpr int64_t kWait = KeyDecoder::kEscapeWaitNanoseconds;
+  {
+    KeyDecoder decoder;
+    decoder.awaitAnswers(0);
+    std::vector<std::string> keys;
+    decoder.feed("\x1b[6;20;10t\x1b[?63;1c", 1'000'000, keys);
+    EXPECT_EQ(decoder.answers().cellWidth, 10);
+    EXPECT_EQ(decoder.answers().cellHeight, 20);
+    EXPECT_FALSE(decoder.answers().sixel);
+    decoder.feed(kEsc, 100'000'000, keys);
+    EXPECT_EQ(decoder.pendingUntil(), 100'000'000 + kWait);
+    decoder.feed("", 100'000'000 + kWait, keys);
+    EXPECT_EQ(keys, std::vector<std::string>{kEsc});
+  }
+  {
+    KeyDecoder decoder;
+    decoder.awaitAnswers(0);
+    std::vector<std::string> keys;
+    decoder.feed(kEsc, 100'000'000, keys);
+    EXPECT_EQ(decoder.pendingUntil(), KeyDecoder::kAnswerWaitNanoseconds);
+    decoder.feed("", KeyDecoder::kAnswerWaitNanoseconds - 1, keys);
+    EXPECT_TRUE(keys.empty());
+    decoder.feed("", KeyDecoder::kAnswerWaitNanoseconds, keys);
+    EXPECT_EQ(keys, std::vector<std::string>{kEsc});
+    // Its time over, the answer no longer holds a key back.
+    keys.clear();
+    decoder.feed(kEsc, 2'000'000'000, keys);
+    decoder.feed("", 2'000'000'000 + kWait, keys);
+    EXPECT_EQ(keys, std::vector<std::string>{kEsc});
+  }
 }
 
 TEST(KeyDecoderTiming, FinishReportsAWaitingEscAtOnce) {

@@ -9,6 +9,9 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace galo {
 namespace {
@@ -24,33 +27,44 @@ TEST(PictureSettingTest, NamesTheKindsAndLeavesTheRestToTheProbe) {
   EXPECT_EQ(pictureKindFromSetting(nullptr), std::nullopt);
 }
 
-TEST(ProbeAnswersTest, AnswersAreTakenOutAndKeysStay) {
+TEST(ProbeAnswersTest, AnswersAreReadAndCellsNoFontHasIgnored) {
   struct Case {
-    std::string bytes;
-    bool done;
-    bool sixel;
+    std::string parameters;
+    char final;
+    bool answer, answered, sixel;
     int cellWidth, cellHeight;
-    std::string typed, left;
   };
   const Case cases[] = {
-      {"\x1b[6;13;6t\x1b[?63;1;2;4;6;9c", true, true, 6, 13, "", ""},
-      {"\x1b[?62;1;6c", true, false, 0, 0, "", ""},
-      {"\x1b[?4c", true, false, 0, 0, "", ""},  // 4 as the class is no feature
-      // Keys typed ahead, before, between and after the answers.
-      {"a\x1b[A\x1b[6;16;8tb\x1b[?1;2cc", true, false, 8, 16, "a\x1b[Ab", "c"},
-      // Still coming: the start of an answer waits for the rest.
-      {"x\x1b[?63;", false, false, 0, 0, "x", "\x1b[?63;"},
-      {"\x1b", false, false, 0, 0, "", "\x1b"},
+      {"?63;1;2;4;6;9", 'c', true, true, true, 0, 0},
+      {"?62;1;6", 'c', true, true, false, 0, 0},
+      {"?4", 'c', true, true, false, 0, 0},  // 4 as the class is no feature
+      {"?65;1;2;4;6;7;8;9;15;18;21;22;28;29", 'c', true, true, true, 0, 0},
+      {"6;13;6", 't', true, false, false, 6, 13},
+      {"6;128;64", 't', true, false, false, 64, 128},
+      {"6;6;4", 't', true, false, false, 4, 6},
+      // Cells no font has: taken as answers, and ignored.
+      {"6;0;0", 't', true, false, false, 0, 0},
+      {"6;1;1", 't', true, false, false, 0, 0},
+      {"6;99999;99999", 't', true, false, false, 0, 0},
+      {"6;129;8", 't', true, false, false, 0, 0},
+      {"6;16;3", 't', true, false, false, 0, 0},
+      {"6;16;65", 't', true, false, false, 0, 0},
+      {"6;-16;-8", 't', true, false, false, 0, 0},
+      {"6;99999999999999999999;8", 't', true, false, false, 0, 0},
+      // Not answers of the probe: keys and other reports.
+      {"", 'A', false, false, false, 0, 0},
+      {"1;5", 'A', false, false, false, 0, 0},
+      {"6", 't', false, false, false, 0, 0},
+      {"8;25;80", 't', false, false, false, 0, 0},
+      {">1;10;0", 'c', false, false, false, 0, 0},
   };
   for (const Case& c : cases) {
-    std::string pending = c.bytes;
     ProbeAnswers answers;
-    EXPECT_EQ(takeProbeAnswers(pending, answers), c.done) << c.bytes;
-    EXPECT_EQ(answers.sixel, c.sixel) << c.bytes;
-    EXPECT_EQ(answers.cellWidth, c.cellWidth) << c.bytes;
-    EXPECT_EQ(answers.cellHeight, c.cellHeight) << c.bytes;
-    // What follows the last answer is read on by the keys, not here.
-    EXPECT_EQ(answers.typed + pending, c.typed + c.left) << c.bytes;
+    EXPECT_EQ(readProbeAnswer(c.parameters, c.final, answers), c.answer) << c.parameters;
+    EXPECT_EQ(answers.answered, c.answered) << c.parameters;
+    EXPECT_EQ(answers.sixel, c.sixel) << c.parameters;
+    EXPECT_EQ(answers.cellWidth, c.cellWidth) << c.parameters;
+    EXPECT_EQ(answers.cellHeight, c.cellHeight) << c.parameters;
   }
 }
 
@@ -114,53 +128,94 @@ struct Pty {
   int slave = -1;
 };
 
-TEST(ProbeTerminalTest, ATerminalThatAnswersNothingCostsAtMostTheWait) {
-  Pty pty;
-  ASSERT_GE(pty.slave, 0);
-  // A name that promises sixel: the silence outweighs it.
-  char term[] = "TERM=foot";
-  char* environment[] = {term, nullptr};
-  const auto started = std::chrono::steady_clock::now();
-  const TerminalAbilities abilities = probeTerminal(pty.slave, pty.slave, nullptr, environment);
-  const auto took = std::chrono::steady_clock::now() - started;
-  EXPECT_LT(took, std::chrono::milliseconds(kProbeMilliseconds + 40));
-  EXPECT_EQ(abilities.picture, PictureKind::Symbols);
-  EXPECT_TRUE(abilities.answers.asked);
-  EXPECT_FALSE(abilities.answers.answered);
-  EXPECT_EQ(pty.readProbe(), "\x1b[16t\x1b[c");
+TEST(PixelsPromisedTest, TheNameTheDatabaseOrTheTerminalsVariablesPromisePixels) {
+  struct Case {
+    std::vector<const char*> environment;
+    bool promised;
+  };
+  const Case cases[] = {
+      {{"TERM=foot"}, true},
+      {{"TERM=xterm-kitty"}, true},
+      {{"TERM=dumb"}, false},
+      {{"TERM=tmux-256color"}, false},
+      {{"TERM=xterm-256color", "KITTY_WINDOW_ID=1"}, true},
+      {{"TERM=xterm-256color", "WEZTERM_PANE=0"}, true},
+      {{"TERM=xterm-256color", "TERM_PROGRAM=WezTerm"}, true},
+      {{"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, true},
+      {{"TERM=xterm-256color", "LC_TERMINAL=iTerm2"}, true},
+      {{"TERM=dumb", "TERM_PROGRAM=tmux"}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> environment;
+    for (const char* entry : c.environment) environment.push_back(const_cast<char*>(entry));
+    environment.push_back(nullptr);
+    EXPECT_EQ(pixelsPromised(environment.data()), c.promised)
+        << (c.environment.empty() ? "" : c.environment.back());
+  }
 }
 
-TEST(ProbeTerminalTest, AnswersChooseSixelAndKeysTypedMeanwhileAreKept) {
-  Pty pty;
-  ASSERT_GE(pty.slave, 0);
-  // The answers are waiting before the probe is written, as from a fast
-  // terminal; a key was typed before them.
-  const std::string answers = "q\x1b[6;20;10t\x1b[?63;1;4c";
-  ASSERT_EQ(write(pty.master, answers.data(), answers.size()),
-            static_cast<ssize_t>(answers.size()));
-  char term[] = "TERM=xterm";
-  char* environment[] = {term, nullptr};
-  const auto started = std::chrono::steady_clock::now();
-  const TerminalAbilities abilities = probeTerminal(pty.slave, pty.slave, nullptr, environment);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50));
-  EXPECT_EQ(abilities.picture, PictureKind::Sixel);
-  EXPECT_EQ(abilities.answers.cellWidth, 10);
-  EXPECT_EQ(abilities.answers.cellHeight, 20);
-  EXPECT_EQ(abilities.answers.typed, "q");
-}
-
-TEST(ProbeTerminalTest, APipeOrAChoiceByHandIsNeverAsked) {
+TEST(TerminalProbeTest, AsksAtOnceWaitsForNothingAndTakesALateAnswer) {
   Pty pty;
   ASSERT_GE(pty.slave, 0);
   char term[] = "TERM=foot";
   char* environment[] = {term, nullptr};
-  EXPECT_EQ(probeTerminal(pty.slave, pty.slave, "symbols", environment).picture,
-            PictureKind::Symbols);
-  EXPECT_EQ(probeTerminal(pty.slave, pty.slave, "none", environment).picture, PictureKind::None);
+  TerminalProbe probe(pty.slave, pty.slave, nullptr, environment);
+  EXPECT_TRUE(probe.asked());
+  EXPECT_EQ(pty.readProbe(), kProbeQuestion);
+  // The answer comes from the keyboard's thread while the first graphics
+  // screen already waits for it.
+  std::thread keyboard([&probe] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ProbeAnswers answers;
+    answers.cellWidth = 10;
+    answers.cellHeight = 20;
+    probe.record(answers);  // the cell first, which ends no wait
+    answers.answered = true;
+    answers.sixel = true;
+    probe.record(answers);
+  });
+  const TerminalProbe::Choice choice = probe.choose();
+  keyboard.join();
+  EXPECT_EQ(choice.picture, PictureKind::Sixel);
+  EXPECT_TRUE(choice.answers.asked);
+  EXPECT_EQ(choice.answers.cellWidth, 10);
+  EXPECT_EQ(choice.answers.cellHeight, 20);
+  EXPECT_FALSE(probe.promisedPixelsButShowedSymbols());
+}
+
+TEST(TerminalProbeTest, ASilentTerminalGetsSymbolsAndAHintWherePixelsWerePromised) {
+  for (const char* name : {"TERM=foot", "TERM=dumb"}) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    char* environment[] = {const_cast<char*>(name), nullptr};
+    TerminalProbe probe(pty.slave, pty.slave, nullptr, environment);
+    EXPECT_TRUE(probe.asked()) << name;
+    const TerminalProbe::Choice choice = probe.choose();
+    EXPECT_EQ(choice.picture, PictureKind::Symbols) << name;
+    EXPECT_FALSE(choice.answers.answered) << name;
+    EXPECT_EQ(probe.promisedPixelsButShowedSymbols(), std::string_view(name) == "TERM=foot")
+        << name;
+  }
+}
+
+TEST(TerminalProbeTest, APipeOrAChoiceByHandIsNeverAsked) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  char term[] = "TERM=foot";
+  char* environment[] = {term, nullptr};
+  for (const auto& [setting, expected] :
+       {std::pair{"symbols", PictureKind::Symbols}, std::pair{"none", PictureKind::None}}) {
+    TerminalProbe probe(pty.slave, pty.slave, setting, environment);
+    EXPECT_FALSE(probe.asked()) << setting;
+    EXPECT_EQ(probe.choose().picture, expected) << setting;
+    EXPECT_FALSE(probe.promisedPixelsButShowedSymbols()) << setting;
+  }
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
-  EXPECT_EQ(probeTerminal(pipeFds[0], pty.slave, nullptr, environment).picture,
-            PictureKind::Sixel);  // from the database alone
+  TerminalProbe fromPipe(pipeFds[0], pty.slave, nullptr, environment);
+  EXPECT_FALSE(fromPipe.asked());
+  EXPECT_EQ(fromPipe.choose().picture, PictureKind::Sixel);  // from the database alone
   close(pipeFds[0]);
   close(pipeFds[1]);
   EXPECT_EQ(pty.readProbe(), "");

@@ -419,6 +419,67 @@ TEST(TerminalPresenterPicture, SixelIsTheFramebufferAtTheLargestWholeScaleThatFi
   }
 }
 
+// The picture waits for the terminal's answer: it is chosen when the
+// first graphics screen is drawn, once. A cell that no font has, whether
+// the window's size or the answer tells it, is not believed: the picture
+// is then laid out on the usual cell, never at a size made of it.
+TEST(TerminalPresenterPicture, ChosenAtTheFirstGraphicsScreenOnACellAFontCanHave) {
+  class SizedPort final : public TerminalPort {
+   public:
+    explicit SizedPort(TerminalSize size) : size_(size) {}
+    void write(std::string_view bytes) override { written += bytes; }
+    TerminalSize size() override { return size_; }
+    bool redrawRequested() const override { return false; }
+    void clearRedrawRequest() override {}
+    void setLeavingBytes(std::string_view) override {}
+    std::string written;
+
+   private:
+    TerminalSize size_;
+  };
+  struct Case {
+    TerminalSize window;
+    CellSize told;
+    CellSize used;
+  };
+  const Case cases[] = {
+      {{120, 40, 0, 0}, {6, 13}, {6, 13}},
+      {{120, 40, 720, 520}, {9, 20}, {6, 13}},  // the window's own size first
+      {{120, 40, 0, 0}, {0, 0}, {8, 16}},       // nothing told
+      {{120, 40, 0, 0}, {1, 1}, {8, 16}},
+      {{120, 40, 0, 0}, {99999, 99999}, {8, 16}},
+      {{120, 40, 0, 0}, {-6, -13}, {8, 16}},
+      {{120, 40, 120, 40}, {6, 13}, {6, 13}},      // a window of 1 x 1 cells
+      {{120, 40, 65535, 65535}, {0, 0}, {8, 16}},  // and of 546 x 1638
+      {{120, 40, 65535, 65535}, {99999, 1}, {8, 16}},
+  };
+  for (const Case& c : cases) {
+    SizedPort port(c.window);
+    TerminalPresenter presenter(port, ColourDepth::Ansi256);
+    int asked = 0;
+    presenter.choosePictureLater([&] {
+      ++asked;
+      return TerminalPresenter::PictureChoice{PictureKind::Sixel, c.told};
+    });
+    Display display;
+    display.clearScreen();
+    presenter.refresh(display);
+    EXPECT_EQ(asked, 0) << "asked for a text screen";
+    display.setScreenMode(ScreenMode::Gfx640x480x16);
+    display.drawCircle(100, 100, 50, 12);
+    presenter.refresh(display);
+    display.drawCircle(200, 100, 50, 10);
+    presenter.refresh(display);
+    EXPECT_EQ(asked, 1);
+    const PictureLayout layout = pictureLayout(PictureKind::Sixel, {120, 40}, c.used, 640, 480);
+    SixelPicture sixel;
+    EXPECT_NE(port.written.find(sixel.draw(display, layout.width, layout.height)),
+              std::string::npos)
+        << c.told.width << "x" << c.told.height << " in " << c.window.pixelWidth << "x"
+        << c.window.pixelHeight;
+  }
+}
+
 TEST(TerminalPresenterPicture, AFailureNoteIsReadableTextOverThePicture) {
   ModelPort port(80, 25);
   TerminalPresenter presenter(port, ColourDepth::Ansi16);

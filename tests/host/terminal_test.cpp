@@ -2,16 +2,22 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
+
+#include "host/devices/device_thread.h"
 
 namespace galo {
 namespace {
@@ -24,7 +30,7 @@ struct PseudoTerminal {
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   }
   ~PseudoTerminal() {
-    ::close(master);
+    if (master >= 0) ::close(master);
     ::close(slave);
   }
   std::string readAll() const {
@@ -157,6 +163,111 @@ TEST(TerminalTest, AnInheritedIgnoredChildSignalIsGivenItsDefaultBack) {
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Waits for a child to end, up to a deadline that only tells a hang from
+// an end; how fast the end comes is the end-to-end test's to judge.
+bool endsWithin(pid_t child, std::chrono::seconds deadline, int& status) {
+  const auto giveUp = std::chrono::steady_clock::now() + deadline;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    if (::waitpid(child, &status, WNOHANG) == child) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+  return false;
+}
+
+// A terminal that has stopped reading (the user's emulator hung, a pane
+// scrolled back, a link gone quiet) holds no ending up: an ending signal
+// or the program's own end, while a frame is stuck on its way, ends the
+// program with the terminal's modes as they were found.
+TEST(TerminalTest, AStalledTerminalHoldsNoEndUp) {
+  constexpr int kNormalEnd = 0;
+  for (int ending : {SIGTERM, SIGINT, SIGHUP, kNormalEnd}) {
+    PseudoTerminal tty;
+    termios before{};
+    ASSERT_EQ(::tcgetattr(tty.slave, &before), 0);
+    const int flagsBefore = ::fcntl(tty.slave, F_GETFL);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(go[1]);
+      Terminal terminal(tty.slave, tty.slave);
+      terminal.enterRawMode();
+      // The video device's frame, far more than the terminal holds.
+      std::thread frame = startDeviceThread([&] { terminal.write(std::string(4 << 20, 'x')); });
+      // poll, where a signal's handler runs at once also under
+      // ThreadSanitizer (which holds signals back during a read).
+      pollfd start{go[0], POLLIN, 0};
+      while (::poll(&start, 1, -1) < 0) {
+      }
+      terminal.startEnding();
+      frame.join();
+      terminal.restore();
+      ::_exit(0);
+    }
+    ::close(go[0]);
+    // The terminal's side holds all it can: the program's writes wait.
+    int unread = 0;
+    for (int look = 0; look < 5000 && unread < 4095; ++look) {
+      ::ioctl(tty.master, FIONREAD, &unread);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GE(unread, 4095) << "the terminal's buffer never filled";
+    if (ending == kNormalEnd) {
+      ASSERT_EQ(::write(go[1], "!", 1), 1);
+    } else {
+      ::kill(child, ending);
+    }
+    int status = 0;
+    ASSERT_TRUE(endsWithin(child, std::chrono::seconds(10), status))
+        << "still running, ending " << ending;
+    ::close(go[1]);
+    if (ending == kNormalEnd) {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(ending);
+      EXPECT_EQ(WTERMSIG(status), ending) << strsignal(ending);
+    }
+    termios after{};
+    ASSERT_EQ(::tcgetattr(tty.slave, &after), 0);
+    EXPECT_TRUE(sameModes(before, after)) << "ending " << ending;
+    EXPECT_EQ(::fcntl(tty.slave, F_GETFL), flagsBefore) << "ending " << ending;
+  }
+}
+
+// A terminal that is gone without a hang-up (its emulator closed the
+// line, writes fail with EIO) ends the program as a hang-up does.
+TEST(TerminalTest, ATerminalGoneWithoutAHangUpEndsTheProgramAsOne) {
+  PseudoTerminal tty;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(go[1]);
+    ::close(tty.master);
+    Terminal terminal(tty.slave, tty.slave);
+    terminal.enterRawMode();
+    char byte = 0;
+    [[maybe_unused]] const ssize_t got = ::read(go[0], &byte, 1);
+    std::thread frame = startDeviceThread([&] { terminal.write("frame"); });
+    frame.join();
+    // The hang-up is on its way to the program's thread; a program that
+    // carried on would end here.
+    for (;;) ::pause();
+  }
+  ::close(go[0]);
+  ::close(tty.master);
+  tty.master = -1;
+  ASSERT_EQ(::write(go[1], "!", 1), 1);
+  int status = 0;
+  ASSERT_TRUE(endsWithin(child, std::chrono::seconds(10), status));
+  ::close(go[1]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGHUP);
 }
 
 TEST(TerminalTest, RawModeKeepsSignalsAndEnterButDropsEchoAndLineEditing) {
