@@ -17,6 +17,9 @@ enum class ScreenUse : int16_t {
 
 struct HostSettings {
   ScreenUse screen = ScreenUse::Everywhere;
+  // A batch run: SIGINT, SIGTERM and SIGHUP stop the battery under way and
+  // let the program keep what it finished before it ends by that signal.
+  bool signalsStopTheRun = false;
 };
 
 // Runs program on a Machine set up for this process, and returns the exit

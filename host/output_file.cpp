@@ -46,6 +46,10 @@ std::string followLinks(const std::string& path) {
   throw PlatformFailure(what + ": " + std::strerror(error));
 }
 
+[[noreturn]] void failReason(int error) {
+  throw PlatformFailure(std::strerror(error));
+}
+
 // A socket is written through a connection to it; open() cannot.
 int connectToSocket(const std::string& path) {
   sockaddr_un address{};
@@ -91,23 +95,28 @@ void writeInPlace(const std::string& path, const struct stat& found, std::string
 }  // namespace
 
 OutputKind checkOutputFile(const std::string& path) {
-  const std::string target = followLinks(path);
+  std::string target;
+  try {
+    target = followLinks(path);
+  } catch (const PlatformFailure&) {
+    failReason(ELOOP);
+  }
   struct stat found {};
   if (::stat(target.c_str(), &found) == 0) {
-    if (S_ISDIR(found.st_mode)) failWith(path, EISDIR);
+    if (S_ISDIR(found.st_mode)) failReason(EISDIR);
     if (!S_ISREG(found.st_mode)) {
-      if (::access(target.c_str(), W_OK) != 0) failWith(path, errno);
+      if (::access(target.c_str(), W_OK) != 0) failReason(errno);
       return OutputKind::InPlace;
     }
   } else if (errno != ENOENT) {
-    failWith(path, errno);
+    failReason(errno);
   }
   // A new file, or one replaced: made in its folder and renamed there.
   const std::string folder = folderOf(target);
   struct stat folderFound {};
-  if (::stat(folder.c_str(), &folderFound) != 0) failWith(path, errno);
-  if (!S_ISDIR(folderFound.st_mode)) failWith(path, ENOTDIR);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) failWith(path, errno);
+  if (::stat(folder.c_str(), &folderFound) != 0) failReason(errno);
+  if (!S_ISDIR(folderFound.st_mode)) failReason(ENOTDIR);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) failReason(errno);
   return OutputKind::Replaced;
 }
 

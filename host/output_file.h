@@ -15,8 +15,8 @@ namespace galo {
 // Whether path can be written, asked before a run measures anything: a
 // regular file or a name not yet taken needs a folder that can be written
 // (Replaced); a device, FIFO or socket must itself be writable (InPlace).
-// Throws PlatformFailure saying why not ("x.json: No such file or
-// directory"). "-" is the shell's and is not asked about here.
+// Throws PlatformFailure saying why not ("No such file or directory").
+// "-" is the store's and is not asked about here.
 OutputKind checkOutputFile(const std::string& path);
 
 // Writes bytes to path by what it names. kind names the file in failure

@@ -19,7 +19,7 @@ class ResultStore {
  public:
   virtual ~ResultStore() = default;
   // Whether path can be written, before anything is measured. Throws
-  // PlatformFailure saying why not.
+  // PlatformFailure saying why not, without the path ("Permission denied").
   virtual OutputKind checkOutput(std::string_view path) = 0;
   // Writes bytes as the file at path: a file next to it under a temporary
   // name, then renamed over it, so a failed write leaves any previous file

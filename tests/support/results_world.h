@@ -30,7 +30,7 @@ class MemoryResultStore final : public ResultStore {
  public:
   OutputKind checkOutput(std::string_view path) override {
     if (unwritable.count(std::string(path)) != 0) {
-      throw PlatformFailure(std::string(path) + ": Permission denied");
+      throw PlatformFailure("Permission denied");
     }
     return path == "-" || streams.count(std::string(path)) != 0 ? OutputKind::InPlace
                                                                 : OutputKind::Replaced;
