@@ -48,8 +48,8 @@ void HostConsole::flush() {
     if (const int error = writeAll(STDOUT_FILENO, output_); error != 0 && outputError_ == 0) {
       outputError_ = error;
       if (error != EPIPE) {
-        error_ += "galo: cannot write to standard output: " + std::string(std::strerror(error)) +
-                  "\n";
+        error_ +=
+            "galo: cannot write to standard output: " + std::string(std::strerror(error)) + "\n";
       }
     }
   }

@@ -75,9 +75,8 @@ int connectToSocket(const std::string& path) {
 // does.
 void writeInPlace(const std::string& path, const struct stat& found, std::string_view bytes,
                   const std::string& what) {
-  const int fd = S_ISSOCK(found.st_mode)
-                     ? connectToSocket(path)
-                     : ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const int fd = S_ISSOCK(found.st_mode) ? connectToSocket(path)
+                                         : ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) failWith("cannot open the " + what, errno);
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());

@@ -38,8 +38,8 @@ void writeBatchReport(Session& session, BatteryKind battery, const std::string& 
   // battery starts again from the name as given.
   session.state.reportName = reportName;
   try {
-    writeReport(session, battery == BatteryKind::Full ? ReportKind::FullToFile
-                                                      : ReportKind::CpuToFile);
+    writeReport(session,
+                battery == BatteryKind::Full ? ReportKind::FullToFile : ReportKind::CpuToFile);
     failure.clear();
   } catch (const PlatformFailure& error) {
     failure = error.what();
@@ -152,9 +152,9 @@ void runBatch(Session& session, const LongOptions& options) {
     kept = false;
   }
   if (stoppedBy != 0) {
-    pc.exitProgram(128 + stoppedBy,
-                   fillIn(texts.interrupted,
-                          {stopSignal, std::to_string(results.repetitions.size()), runs}));
+    pc.exitProgram(
+        128 + stoppedBy,
+        fillIn(texts.interrupted, {stopSignal, std::to_string(results.repetitions.size()), runs}));
   }
   pc.exitProgram(kept ? 0 : 1);
 }

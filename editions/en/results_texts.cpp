@@ -50,7 +50,8 @@ ResultsTexts englishResultsTexts() {
   t.cpuOnlyWithoutBatch = "--cpu-only works only with --batch";
   t.compareNeedsTwo = "--compare needs at least two result files";
   t.chartWithoutCompare = "--chart works only with --compare";
-  t.noHistoryWithoutBatch = "--no-history works only with --batch (the menu keeps nothing unless --keep)";
+  t.noHistoryWithoutBatch =
+      "--no-history works only with --batch (the menu keeps nothing unless --keep)";
   t.conflict = "{} cannot be used with {} (see --help)";
   t.sameFile = "--json and --csv both name {}: give each a file of its own";
   t.outputUnwritable = "cannot write {} (given to {}): {}";

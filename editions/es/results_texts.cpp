@@ -51,14 +51,16 @@ ResultsTexts spanishResultsTexts() {
   t.cpuOnlyWithoutBatch = "--cpu-only solo funciona con --batch";
   t.compareNeedsTwo = "--compare necesita al menos dos ficheros de resultados";
   t.chartWithoutCompare = "--chart solo funciona con --compare";
-  t.noHistoryWithoutBatch = "--no-history solo funciona con --batch (el menú no guarda nada sin --keep)";
+  t.noHistoryWithoutBatch =
+      "--no-history solo funciona con --batch (el menú no guarda nada sin --keep)";
   t.conflict = "{} no puede usarse con {} (vea --help)";
   t.sameFile = "--json y --csv nombran el mismo fichero {}: dé a cada uno el suyo";
   t.outputUnwritable = "no se puede escribir {} (indicado en {}): {}";
   t.verdictKeepsNothing =
       "/T escribe un veredicto y no guarda resultados: use --batch --cpu-only con {}";
   t.interrupted = "interrumpido por {} tras {} de {} baterías: se guardan las terminadas";
-  t.interruptedEarly = "interrumpido por {} antes de terminar la primera batería: no se guarda nada";
+  t.interruptedEarly =
+      "interrumpido por {} antes de terminar la primera batería: no se guarda nada";
   t.detailedRefused = "/D espera una tecla tras cada test y no puede usarse con --batch";
   t.verdictRefused = "/T es una ejecución propia y no puede usarse con --batch";
   t.progress = "ejecución {} de {}, test {} de {}: {} {}, quedan unos {}";
