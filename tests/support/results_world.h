@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the streams, the results files and the facts of the real
 // machine, for tests of the command-line features.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -42,6 +43,7 @@ class MemoryResultStore final : public ResultStore {
     }
     files[std::string(path)] = std::string(bytes);
     ++writes[std::string(path)];
+    if (afterWrite) afterWrite(std::string(path));
   }
   bool addFile(std::string_view path, std::string_view bytes) override {
     if (files.count(std::string(path)) != 0) return false;
@@ -73,6 +75,7 @@ class MemoryResultStore final : public ResultStore {
   }
   std::map<std::string, std::string> files;
   std::map<std::string, int> writes;  // how often each path was written
+  std::function<void(const std::string&)> afterWrite;
   std::set<std::string> failing;
   // Paths the early check refuses, and paths that name a stream (a FIFO).
   std::set<std::string> unwritable;
