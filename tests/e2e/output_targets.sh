@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # --json, --csv and --chart over every kind of path they may name, through
 # the real binary: a file (replaced, new, through a symbolic link), "-", a
-# FIFO with a reader, character devices, a full disk and folders that
+# FIFO with a reader, a socket with a listener, character devices, a full disk and folders that
 # cannot be written. Each case checks the status, the bytes where they
 # belong and that nothing else in the folder changed. Everything lives on
 # a tmpfs of the script's own in a private mount namespace, device nodes
@@ -54,15 +54,30 @@ cases=(
   "dangling dangling.json 0"
   "stdout - 0"
   "fifo pipe.json 0"
+  "socket sock.json 0"
   "device sink.json 0"
   "device_full full.json 1"
   "unwritable ro/x.json 2"
   "no_folder nodir/x.json 2"
 )
-before=$(listing)
 cat pipe.json >out/fifo_read &
 reader=$!
 at_exit "kill $reader"
+# A socket with a listener that keeps what one connection sends.
+python3 - sock.json out/socket_read <<'PY' &
+import socket, sys
+server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+server.bind(sys.argv[1])
+server.listen(1)
+connection, _ = server.accept()
+with open(sys.argv[2], "wb") as kept:
+    while chunk := connection.recv(65536):
+        kept.write(chunk)
+PY
+listener=$!
+at_exit "kill $listener"
+wait_until 30 "the socket's listener" test -S sock.json
+before=$(listing)
 pids=()
 for c in "${cases[@]}"; do
   read -r name target _ <<<"$c"
@@ -74,6 +89,7 @@ for c in "${cases[@]}"; do
 done
 for pid in "${pids[@]}"; do wait_ended 180 "$pid" "the batch cases to end"; done
 wait_ended 30 "$reader" "the FIFO's reader to get its end of file"
+wait_ended 30 "$listener" "the socket's listener to get its end of file"
 
 is_results() {
   python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["format"]=="galo-results"' "$1" 2>/dev/null
@@ -97,6 +113,8 @@ grep -q 'Rate/s' out/stdout.out && fail "the table was mixed into the JSON on st
 # The FIFO's reader got the file; the FIFO and the nodes are still there.
 is_results out/fifo_read || fail "the FIFO's reader got no results: $(head -c 200 out/fifo_read)"
 [ -p pipe.json ] || fail "the FIFO was replaced"
+is_results out/socket_read || fail "the socket's listener got no results"
+[ -S sock.json ] || fail "the socket was replaced"
 [ -c sink.json ] && [ -c full.json ] || fail "a device node was replaced or removed"
 grep -q 'full.json: No space left on device' out/device_full.err ||
   fail "the full device's failure is not told: $(cat out/device_full.err)"
