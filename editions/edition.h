@@ -130,10 +130,12 @@ struct ResultsTexts {
   std::string outputUnwritable;     // {} the path, {} the option, {} why
   std::string verdictKeepsNothing;  // {} the long option given with /T
   std::string interrupted;          // {} the signal, {} batteries finished, {} asked for
-  std::string interruptedEarly;     // {} the signal: no battery was finished
-  std::string detailedRefused;      // /D in batch
-  std::string verdictRefused;       // /T in batch
-  std::string progress;             // run {} of {}, test {} of {}, {} name, {} mode, {} time left
+  std::string interruptedEarly;
+  std::string lostOutput;  // a write of standard output failed; the reason follows     // {} the
+                           // signal: no battery was finished
+  std::string detailedRefused;  // /D in batch
+  std::string verdictRefused;   // /T in batch
+  std::string progress;         // run {} of {}, test {} of {}, {} name, {} mode, {} time left
   std::string tableTest;
   std::string tableMode;
   std::string tableRate;    // one repetition

@@ -82,7 +82,7 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   Machine pc(clock, printer, reportFiles);
   pc.setArguments(std::vector<std::string>(argv + 1, argv + argc));
 
-  HostConsole console(STDERR_FILENO);
+  HostConsole console(STDERR_FILENO, settings.lostOutput);
   DiskResultStore resultStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), &console);
   pc.setConsole(&console);
   pc.setResultStore(&resultStore);

@@ -3,6 +3,7 @@
 // the report folder, the presenters and the terminal. Runs the program and
 // gives the terminal back however the program ends.
 #include <functional>
+#include <string>
 
 #include "platform/machine.h"
 
@@ -20,6 +21,8 @@ struct HostSettings {
   // A batch run: SIGINT, SIGTERM and SIGHUP stop the battery under way and
   // let the program keep what it finished before it ends by that signal.
   bool signalsStopTheRun = false;
+  // The edition's words for a lost write of standard output.
+  std::string lostOutput = "cannot write to standard output";
 };
 
 // Runs program on a Machine set up for this process, and returns the exit

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace galo {
 namespace {
@@ -28,8 +29,10 @@ constexpr std::string_view kClearLine = "\r\x1b[K";
 
 }  // namespace
 
-HostConsole::HostConsole(int errorFd)
-    : errorFd_(errorFd), errorIsTerminal_(::isatty(errorFd) == 1) {}
+HostConsole::HostConsole(int errorFd, std::string lostOutput)
+    : errorFd_(errorFd),
+      lostOutput_(std::move(lostOutput)),
+      errorIsTerminal_(::isatty(errorFd) == 1) {}
 
 void HostConsole::showProgress(std::string_view line) {
   if (!errorIsTerminal_) return;
@@ -48,8 +51,7 @@ void HostConsole::flush() {
     if (const int error = writeAll(STDOUT_FILENO, output_); error != 0 && outputError_ == 0) {
       outputError_ = error;
       if (error != EPIPE) {
-        error_ +=
-            "galo: cannot write to standard output: " + std::string(std::strerror(error)) + "\n";
+        error_ += "galo: " + lostOutput_ + ": " + std::strerror(error) + "\n";
       }
     }
   }

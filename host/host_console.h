@@ -13,7 +13,9 @@ namespace galo {
 // table or a file that never reached its reader is no success.
 class HostConsole final : public Console {
  public:
-  explicit HostConsole(int errorFd);
+  // lostOutput: the edition's words for a lost write of standard output
+  // ("cannot write to standard output"); the system's reason follows.
+  HostConsole(int errorFd, std::string lostOutput);
   void writeOutput(std::string_view text) override { output_.append(text); }
   void writeError(std::string_view text) override { error_.append(text); }
   void showProgress(std::string_view line) override;
@@ -27,6 +29,7 @@ class HostConsole final : public Console {
 
  private:
   int errorFd_;
+  std::string lostOutput_;
   bool errorIsTerminal_;
   bool progressShown_ = false;
   int outputError_ = 0;  // errno of the first lost write, 0 for none

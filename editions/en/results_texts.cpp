@@ -57,6 +57,7 @@ ResultsTexts englishResultsTexts() {
   t.outputUnwritable = "cannot write {} (given to {}): {}";
   t.verdictKeepsNothing =
       "/T prints a verdict and keeps no results: use --batch --cpu-only with {}";
+  t.lostOutput = "cannot write to standard output";
   t.interrupted = "interrupted by {} after {} of {} batteries: the finished ones are kept";
   t.interruptedEarly = "interrupted by {} before the first battery was finished: nothing kept";
   t.detailedRefused = "/D waits for a key after every test and cannot be used with --batch";

@@ -58,6 +58,7 @@ ResultsTexts spanishResultsTexts() {
   t.outputUnwritable = "no se puede escribir {} (indicado en {}): {}";
   t.verdictKeepsNothing =
       "/T escribe un veredicto y no guarda resultados: use --batch --cpu-only con {}";
+  t.lostOutput = "no se puede escribir en la salida estándar";
   t.interrupted = "interrumpido por {} tras {} de {} baterías: se guardan las terminadas";
   t.interruptedEarly =
       "interrumpido por {} antes de terminar la primera batería: no se guarda nada";
