@@ -127,6 +127,15 @@ struct ResultsTexts {
   std::string cpuOnlyWithoutBatch;
   std::string compareNeedsTwo;
   std::string chartWithoutCompare;
+  std::string noHistoryWithoutBatch;
+  std::string conflict;             // {} one option, {} the other
+  std::string sameFile;             // {} the file --json and --csv both name
+  std::string outputUnwritable;     // {} the path, {} the option, {} why
+  std::string verdictKeepsNothing;  // {} the long option given with /T
+  std::string interrupted;          // {} the signal, {} batteries finished, {} asked for
+  std::string interruptedEarly;
+  std::string lostOutput;  // a write of standard output failed; the reason follows     // {} the
+                           // signal: no battery was finished
   std::string detailedRefused;  // /D in batch
   std::string verdictRefused;   // /T in batch
   std::string progress;         // run {} of {}, test {} of {}, {} name, {} mode, {} time left

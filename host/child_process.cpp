@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "host/signals.h"
 #include "platform/platform_failure.h"
 
 extern char** environ;
@@ -94,6 +97,50 @@ class SigpipeBlocked {
   sigset_t previous_;
 };
 
+// The process group of the child running now (its own: it is started as
+// the leader of a new one), 0 for none. A signal that ends the program
+// ends the child and whatever it started, so that no print job comes out
+// after the program has gone.
+std::atomic<pid_t> runningGroup{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+void endRunningChild() {
+  if (const pid_t group = runningGroup.load(); group > 0) ::kill(-group, SIGKILL);
+}
+
+// Holds the ending signals back while a child is started and noted, so
+// that none can end the program between the two and leave it running.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signalNumber : endingSignals()) sigaddset(&ending, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+  }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_;
+};
+
+// Notes the child's group for the signals' clean-up while it runs.
+struct RunningChild {
+  explicit RunningChild(pid_t pid) {
+    static const bool hooked = [] {
+      addLeavingHook(endRunningChild);
+      return true;
+    }();
+    (void)hooked;
+    runningGroup.store(pid);
+  }
+  RunningChild(const RunningChild&) = delete;
+  RunningChild& operator=(const RunningChild&) = delete;
+  ~RunningChild() { runningGroup.store(0); }
+};
+
 int64_t steadyMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -136,7 +183,11 @@ pid_t spawn(const ChildRun& run, const Pipe& input, const Pipe& output, const Pi
   sigaddset(&defaults, SIGCHLD);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A group of its own, so that the child and its helpers can be ended
+  // together.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<std::string> words = run.arguments;
   std::vector<char*> argv;
@@ -161,7 +212,10 @@ ChildOutcome runChild(const ChildRun& run) {
   Pipe output(program);
   Pipe errors(program);
   SigpipeBlocked sigpipeBlocked;
+  std::optional<EndingSignalsHeld> held(std::in_place);
   const pid_t pid = spawn(run, input, output, errors);
+  const RunningChild running(pid);
+  held.reset();
   input.closeRead();
   output.closeWrite();
   errors.closeWrite();
@@ -235,7 +289,8 @@ ChildOutcome runChild(const ChildRun& run) {
     }
     return outcome;
   }
-  ::kill(pid, SIGKILL);
+  // The child's helpers go with it: a job given up must not print later.
+  ::kill(-pid, SIGKILL);
   while (::waitpid(pid, &outcome.status, 0) < 0 && errno == EINTR) {
   }
   return outcome;

@@ -33,26 +33,58 @@ mode_t newFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
-// The temporary file of the report being written, for a signal or an exit
-// that ends the program before the report is complete. Only one report is
-// written at a time. The path is copied in before `temporarySet` is raised
-// and the flag is lowered before the path changes, so a handler never sees
-// half a path.
-std::array<char, PATH_MAX> temporaryPath{};
-volatile sig_atomic_t temporarySet = 0;
+// The temporary files being written, for a signal or an exit that ends
+// the program before they are complete. A report and a results file may be
+// under way at once (the history is kept while a report waits), so each
+// writer takes a slot of its own. A path is copied in before its flag is
+// raised and the flag is lowered before the path changes, so a handler
+// never sees half a path.
+struct TemporarySlot {
+  std::array<char, PATH_MAX> path{};
+  volatile sig_atomic_t set = 0;
+};
+constexpr std::size_t kTemporarySlots = 4;
+std::array<TemporarySlot, kTemporarySlots> temporaryFiles{};
+std::array<bool, kTemporarySlots> slotTaken{};
 
-void removeTemporaryFile() {
-  if (temporarySet != 0) {
-    ::unlink(temporaryPath.data());
-    temporarySet = 0;
+void removeTemporaryFiles() {
+  for (TemporarySlot& slot : temporaryFiles) {
+    if (slot.set != 0) {
+      ::unlink(slot.path.data());
+      slot.set = 0;
+    }
   }
 }
 
-void noteTemporaryFile(const std::string& path) {
-  temporarySet = 0;
-  if (path.empty() || path.size() >= temporaryPath.size()) return;
-  std::memcpy(temporaryPath.data(), path.c_str(), path.size() + 1);
-  temporarySet = 1;
+void noteTemporaryFile(int slotIndex, const std::string& path) {
+  if (slotIndex < 0) return;
+  TemporarySlot& slot = temporaryFiles[static_cast<std::size_t>(slotIndex)];
+  slot.set = 0;
+  if (path.empty() || path.size() >= slot.path.size()) return;
+  std::memcpy(slot.path.data(), path.c_str(), path.size() + 1);
+  slot.set = 1;
+}
+
+// The clean-up is the process's, not one writer's: it is hooked once, on
+// the first writer, and stays for good, so that no writer that comes and
+// goes (the history's) can take it away from another (the report's).
+void hookCleanUpOnce() {
+  static const bool hooked = [] {
+    addLeavingHook(removeTemporaryFiles);
+    std::atexit(removeTemporaryFiles);
+    return true;
+  }();
+  (void)hooked;
+}
+
+int takeSlot() {
+  for (std::size_t i = 0; i < kTemporarySlots; ++i) {
+    if (!slotTaken[i]) {
+      slotTaken[i] = true;
+      return static_cast<int>(i);
+    }
+  }
+  return -1;  // more writers than ever run at once: this one is not cleaned up on a signal
 }
 
 // A leftover no one can be writing is at least this old, or has content:
@@ -101,23 +133,22 @@ void removeLeftovers(const std::string& folder, const std::string& base) {
 }  // namespace
 
 DiskReportFiles::DiskReportFiles(std::string folder, std::string kind)
-    : folder_(std::move(folder)), kind_(std::move(kind)) {
-  addLeavingHook(removeTemporaryFile);
-  static bool exitHookAdded = false;
-  if (!exitHookAdded) {
-    std::atexit(removeTemporaryFile);
-    exitHookAdded = true;
-  }
+    : folder_(std::move(folder)), kind_(std::move(kind)), slot_(takeSlot()) {
+  hookCleanUpOnce();
 }
 
 DiskReportFiles::~DiskReportFiles() {
   abandon();
-  removeLeavingHook(removeTemporaryFile);
+  if (slot_ >= 0) slotTaken[static_cast<std::size_t>(slot_)] = false;
 }
 
 void DiskReportFiles::open(std::string_view name) {
+  open(name, name);
+}
+
+void DiskReportFiles::open(std::string_view name, std::string_view shownAs) {
   abandon();  // a report that was never completed leaves nothing behind
-  displayName_ = std::string(name);
+  displayName_ = std::string(shownAs);
   // The name is the user's own choice of path and is used exactly as typed:
   // no shell and no expansion ever sees it.
   if (!name.empty() && (name.front() == '/' || folder_ == ".")) {
@@ -147,7 +178,7 @@ void DiskReportFiles::open(std::string_view name) {
   if (fd < 0) fail("cannot create the", errno);
   fd_ = fd;
   temporaryPath_ = buffer.data();
-  noteTemporaryFile(temporaryPath_);
+  noteTemporaryFile(slot_, temporaryPath_);
   // Marks the file as being written, so that another run's clean-up of
   // leftovers leaves it alone.
   ::flock(fd_, LOCK_EX | LOCK_NB);
@@ -204,7 +235,7 @@ bool DiskReportFiles::finish() {
   } else if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
     fail("cannot replace the", errno);
   }
-  noteTemporaryFile({});
+  noteTemporaryFile(slot_, {});
   temporaryPath_.clear();
   buffer_.clear();
   const int fd = fd_;
@@ -229,7 +260,7 @@ void DiskReportFiles::abandon() {
     fd_ = -1;
   }
   if (!temporaryPath_.empty()) {
-    noteTemporaryFile({});
+    noteTemporaryFile(slot_, {});
     ::unlink(temporaryPath_.c_str());
     temporaryPath_.clear();
   }

@@ -22,6 +22,9 @@ class DiskReportFiles final : public ReportFiles {
   DiskReportFiles& operator=(const DiskReportFiles&) = delete;
   ~DiskReportFiles() override;
   void open(std::string_view name) override;
+  // The same, naming the file in messages as shownAs (the path the user
+  // gave, where name is the file a link of it leads to).
+  void open(std::string_view name, std::string_view shownAs);
   void print(std::string_view text, bool lineBreak) override;
   void close() override;
   // Completes the file only if nothing stands at its name yet; false (and
@@ -40,6 +43,7 @@ class DiskReportFiles final : public ReportFiles {
   std::string displayName_;  // the name as the program gave it
   std::string finalPath_;
   std::string temporaryPath_;
+  int slot_;  // where a signal finds the temporary file; -1 for none
   int fd_ = -1;
   bool keepExisting_ = false;
   mode_t mode_ = 0644;

@@ -10,12 +10,20 @@
 #include <cstring>
 
 #include "host/disk_report_files.h"
+#include "host/output_file.h"
 #include "host/picture.h"
 #include "platform/platform_failure.h"
 
 namespace galo {
 
-DiskResultStore::DiskResultStore(const char* dataHome, const char* home) {
+namespace {
+
+constexpr std::string_view kStandardOutput = "-";
+
+}  // namespace
+
+DiskResultStore::DiskResultStore(const char* dataHome, const char* home, Console* standardOutput)
+    : standardOutput_(standardOutput) {
   // An empty or relative XDG_DATA_HOME is to be ignored, as the base
   // directory rules say.
   if (dataHome != nullptr && dataHome[0] == '/') {
@@ -25,13 +33,19 @@ DiskResultStore::DiskResultStore(const char* dataHome, const char* home) {
   }
 }
 
+OutputKind DiskResultStore::checkOutput(std::string_view path) {
+  if (path == kStandardOutput) return OutputKind::InPlace;
+  return checkOutputFile(std::string(path));
+}
+
 void DiskResultStore::writeFile(std::string_view path, std::string_view bytes) {
-  // The same writer as the report's: a temporary file next to the final
-  // one, renamed over it once complete.
-  DiskReportFiles files(".", "results file");
-  files.open(path);
-  files.print(bytes, false);
-  files.close();
+  // Standard output goes through the console, which writes it once the
+  // terminal is given back and tells a lost write.
+  if (path == kStandardOutput && standardOutput_ != nullptr) {
+    standardOutput_->writeOutput(bytes);
+    return;
+  }
+  writeOutputFile(std::string(path), bytes, "results file");
 }
 
 bool DiskResultStore::addFile(std::string_view path, std::string_view bytes) {
@@ -63,6 +77,10 @@ std::string DiskResultStore::readFile(std::string_view path) {
 }
 
 void DiskResultStore::writePicture(const Display& display, std::string_view path) {
+  if (path == kStandardOutput && standardOutput_ != nullptr) {
+    standardOutput_->writeOutput(pictureBytes(display));
+    return;
+  }
   savePicture(display, std::string(path));
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 #include <string>
 
+#include "platform/console.h"
 #include "platform/result_store.h"
 
 namespace galo {
 
 // Results files on disk. Names are used exactly as the user typed them,
-// relative to the current folder. The history folder comes from
-// XDG_DATA_HOME, or HOME when that is not set.
+// relative to the current folder; "-" is standard output, through the
+// console. The history folder comes from XDG_DATA_HOME, or HOME when that
+// is not set.
 class DiskResultStore final : public ResultStore {
  public:
   // dataHome and home: the two variables' values (null when not set).
-  DiskResultStore(const char* dataHome, const char* home);
+  DiskResultStore(const char* dataHome, const char* home, Console* standardOutput = nullptr);
+  OutputKind checkOutput(std::string_view path) override;
   void writeFile(std::string_view path, std::string_view bytes) override;
   bool addFile(std::string_view path, std::string_view bytes) override;
   std::string readFile(std::string_view path) override;
@@ -21,6 +24,7 @@ class DiskResultStore final : public ResultStore {
 
  private:
   std::string dataHome_;
+  Console* standardOutput_;
 };
 
 }  // namespace galo

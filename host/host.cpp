@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -23,6 +22,7 @@
 #include "host/host_system_probe.h"
 #include "host/lp_printer.h"
 #include "host/picture.h"
+#include "host/signals.h"
 #include "host/standard_streams.h"
 #include "host/system_clock.h"
 #include "host/terminal/terminal.h"
@@ -72,6 +72,7 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   // ends from here on.
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   terminal.enterRawMode();
+  if (settings.signalsStopTheRun) letSignalsStopTheRun();
 
   SystemClock clock;
   LpPrinter printer;
@@ -79,10 +80,11 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   Machine pc(clock, printer, reportFiles);
   pc.setArguments(std::vector<std::string>(argv + 1, argv + argc));
 
-  HostConsole console(STDERR_FILENO);
-  DiskResultStore resultStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  HostConsole console(STDERR_FILENO, settings.lostOutput);
+  DiskResultStore resultStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), &console);
   pc.setConsole(&console);
   pc.setResultStore(&resultStore);
+  if (settings.signalsStopTheRun) pc.setStopRequest(&stopRequest());
 
   std::optional<TerminalProbe> terminalProbe;
   std::optional<TerminalPresenter> terminalPresenter;
@@ -188,6 +190,9 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   } catch (const PlatformFailure& failure) {
     failureMessage = failure.what();
     status = 1;
+  } catch (const RunInterrupted& stop) {
+    // A stop the program did not wind down itself: it ends by the signal.
+    status = 128 + stop.signalNumber;
   } catch (const std::exception& failure) {
     failureMessage = failure.what();
     status = 1;
@@ -219,23 +224,27 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   input.stop();
   timer.stop();
   terminal.restore();
-  console.flush();
-  // After the terminal is back, so the message comes below the screen.
-  if (!failureMessage.empty()) std::fprintf(stderr, "galo: %s\n", failureMessage.c_str());
+  // After the terminal is back, so that the messages come below the screen.
+  if (!failureMessage.empty()) console.writeError("galo: " + failureMessage + "\n");
   // A report, picture or print job that failed where nobody saw it: the
   // results were not kept as asked, which a script must be able to tell.
   for (const std::string& unseen : pc.unseenFailures()) {
-    std::fprintf(stderr, "galo: %s\n", unseen.c_str());
+    console.writeError("galo: " + unseen + "\n");
     if (status == 0) status = 1;
   }
-  if (!exitNote.empty()) std::fprintf(stderr, "galo: %s\n", exitNote.c_str());
+  if (!exitNote.empty()) console.writeError("galo: " + exitNote + "\n");
   if (!presenter.warningForExit().empty()) {
-    std::fprintf(stderr, "galo: %s\n", presenter.warningForExit().c_str());
+    console.writeError("galo: " + presenter.warningForExit() + "\n");
   }
   if (terminalProbe && terminalProbe->promisedPixelsButShowedSymbols() &&
       !settings.pictureHint.empty()) {
-    std::fprintf(stderr, "galo: %s\n", settings.pictureHint.c_str());
+    console.writeError("galo: " + settings.pictureHint + "\n");
   }
+  console.flush();
+  if (console.lostWrites() && status == 0) status = 1;
+  // A batch stopped by a signal has kept what it finished and said so; it
+  // now ends the way the signal would have ended it.
+  if (const int stopSignal = stopRequest().load(); stopSignal != 0) endWithSignal(stopSignal);
   return status;
 }
 

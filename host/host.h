@@ -22,6 +22,11 @@ struct HostSettings {
   // the graphics screens were shown in symbols: how to choose by hand, in
   // the edition's language.
   std::string pictureHint;
+  // A batch run: SIGINT, SIGTERM and SIGHUP stop the battery under way and
+  // let the program keep what it finished before it ends by that signal.
+  bool signalsStopTheRun = false;
+  // The edition's words for a lost write of standard output.
+  std::string lostOutput = "cannot write to standard output";
 };
 
 // Runs program on a Machine set up for this process, and returns the exit

@@ -3,11 +3,12 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
 
+#include "host/disk_report_files.h"
+#include "host/output_file.h"
 #include "platform/display.h"
 #include "platform/display/glyphs.h"
 #include "platform/display/palette.h"
@@ -57,17 +58,20 @@ IndexedImage imageOf(const Display& display) {
   return image;
 }
 
-std::string describeErrno(const std::string& path) {
-  return "Cannot write picture " + path + ": " + std::strerror(errno);
+void appendToBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::string*>(png_get_io_ptr(png));
+  bytes->append(reinterpret_cast<const char*>(data), length);
 }
+
+void flushNothing(png_structp) {}
 
 // libpng reports errors by a long jump back to the jump point; this
 // function holds nothing that the jump could skip or clobber, and turns the
 // jump into a result.
-bool encodePng(png_structp png, png_infop info, FILE* file, const IndexedImage& image,
+bool encodePng(png_structp png, png_infop info, std::string* bytes, const IndexedImage& image,
                png_colorp palette, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
+  png_set_write_fn(png, bytes, appendToBytes, flushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -78,8 +82,9 @@ bool encodePng(png_structp png, png_infop info, FILE* file, const IndexedImage& 
   return true;
 }
 
-// The failure becomes an exception only once libpng has been left.
-void writePng(const IndexedImage& image, const std::string& path, FILE* file) {
+// The picture is made in memory and only then written, so that a file is
+// touched only once there is a whole picture to put in its place.
+std::string encodeImage(const IndexedImage& image) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   std::vector<png_bytep> rows(static_cast<size_t>(image.height));
@@ -92,41 +97,36 @@ void writePng(const IndexedImage& image, const std::string& path, FILE* file) {
     const Rgb c = defaultVgaPalette()[i];
     palette[i] = png_color{c.r, c.g, c.b};
   }
-  const bool failed = png == nullptr || info == nullptr ||
-                      !encodePng(png, info, file, image, palette.data(), rows.data());
+  std::string bytes;
+  const bool encoded = png != nullptr && info != nullptr &&
+                       encodePng(png, info, &bytes, image, palette.data(), rows.data());
   png_destroy_write_struct(&png, &info);
-  const bool closeFailed = std::fclose(file) != 0;
-  if (failed || closeFailed) {
-    std::remove(path.c_str());
-    throw PlatformFailure("Cannot write picture " + path);
-  }
+  // The failure becomes an exception only once libpng has been left.
+  if (!encoded) throw PlatformFailure("cannot make the picture");
+  return bytes;
 }
 
 }  // namespace
 
+std::string pictureBytes(const Display& display) {
+  return encodeImage(imageOf(display));
+}
+
 void savePicture(const Display& display, const std::string& path) {
-  const IndexedImage image = imageOf(display);
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw PlatformFailure(describeErrno(path));
-  writePng(image, path, file);
+  writeOutputFile(path, pictureBytes(display), "picture");
 }
 
 std::string saveNextPicture(const Display& display, const std::string& folder) {
-  const IndexedImage image = imageOf(display);
-  const std::string prefix = folder.empty() ? std::string() : folder + "/";
+  const std::string bytes = pictureBytes(display);
+  DiskReportFiles file(folder.empty() ? "." : folder, "picture");
   for (int number = 1; number <= 9999; ++number) {
     char name[16];
     std::snprintf(name, sizeof name, "GALO%04d.PNG", number);
-    const std::string path = prefix + name;
-    // "x" claims the name only if no file has it, so an existing picture
+    // Added only where no file has the name, so that an existing picture
     // (or one another program writes at the same moment) is never replaced.
-    FILE* file = std::fopen(path.c_str(), "wbx");
-    if (file == nullptr) {
-      if (errno == EEXIST) continue;
-      throw PlatformFailure(describeErrno(path));
-    }
-    writePng(image, path, file);
-    return path;
+    file.open(name);
+    file.print(bytes, false);
+    if (file.addAsNew()) return folder.empty() ? name : folder + "/" + name;
   }
   throw PlatformFailure("No free picture name left in " + (folder.empty() ? "." : folder));
 }

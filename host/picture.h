@@ -7,10 +7,14 @@ namespace galo {
 
 class Display;
 
+// The current screen as the bytes of a palette PNG (see savePicture).
+std::string pictureBytes(const Display& display);
+
 // Writes the current screen to `path` as a palette PNG: a graphics mode at
 // its own size in its palette's colours, the text mode as 640 x 400 drawn
 // with the 8 x 16 glyphs in the cells' attribute colours. Throws
-// PlatformFailure when the file cannot be written; no partial file stays.
+// PlatformFailure when the file cannot be written; the previous file stays
+// as it was. The path is written by what it names (see output_file.h).
 void savePicture(const Display& display, const std::string& path);
 
 // Saves the screen as GALO0001.PNG, GALO0002.PNG, ... in `folder`, taking

@@ -21,6 +21,9 @@ constexpr std::array kEndingSignals = {
     SIGXCPU,   SIGSEGV, SIGBUS, SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,
 };
 
+// The signals that stop a batch run rather than end it at once.
+constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP};
+
 // Signals whose write errors the program reports itself.
 constexpr std::array kIgnoredSignals = {SIGPIPE, SIGXFSZ};
 
@@ -33,6 +36,7 @@ std::array<std::atomic<SignalHook>, kLeavingHookCapacity> leavingHooks{};
 std::atomic<SignalHook> beforeStopHook{nullptr};
 std::atomic<SignalHook> afterContinueHook{nullptr};
 std::atomic<SignalHook> resizeHook{nullptr};
+std::atomic<int> stopRequested{0};
 bool installed = false;
 // Ending signals the program was started with ignored, which it leaves so.
 std::array<bool, kEndingSignals.size()> ignoredAtStart{};
@@ -95,6 +99,13 @@ void onEndingSignal(int signalNumber) {
   reRaise(signalNumber);
 }
 
+void onStopSignal(int signalNumber) {
+  int none = 0;
+  // The first asks the run to stop; a second (Ctrl+C pressed again) ends
+  // the program at once.
+  if (!stopRequested.compare_exchange_strong(none, signalNumber)) onEndingSignal(signalNumber);
+}
+
 void onSuspend(int) {
   const int savedErrno = errno;
   // Run from a script, the program can find itself in the background by
@@ -134,6 +145,14 @@ void onResize(int) {
 }
 
 static_assert(std::atomic<SignalHook>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
+
+std::size_t indexOf(int signalNumber) {
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (kEndingSignals[i] == signalNumber) return i;
+  }
+  return kEndingSignals.size();
+}
 
 }  // namespace
 
@@ -159,12 +178,31 @@ void installSignalHandling() {
 
 void removeSignalHandling() {
   for (int signalNumber : kEndingSignals) {
-    if (hasHandler(signalNumber, onEndingSignal)) setAction(signalNumber, SIG_DFL);
+    if (hasHandler(signalNumber, onEndingSignal) || hasHandler(signalNumber, onStopSignal)) {
+      setAction(signalNumber, SIG_DFL);
+    }
   }
   for (int signalNumber : kIgnoredSignals) setAction(signalNumber, SIG_DFL);
   clearSuspendHooks();
   clearResizeHook();
   installed = false;
+}
+
+void letSignalsStopTheRun() {
+  for (int signalNumber : kStopSignals) {
+    const std::size_t i = indexOf(signalNumber);
+    const bool ignored = installed ? ignoredAtStart[i] : isIgnored(signalNumber);
+    if (ignored) continue;
+    setHandler(signalNumber, onStopSignal);
+  }
+}
+
+const std::atomic<int>& stopRequest() {
+  return stopRequested;
+}
+
+void endWithSignal(int signalNumber) {
+  reRaise(signalNumber);
 }
 
 void setQuiesceDevices(SignalHook hook) {

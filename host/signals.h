@@ -5,6 +5,7 @@
 // the process with that same signal, so the shell sees the usual status.
 // Write errors are errors, not deaths: SIGPIPE and SIGXFSZ are ignored and
 // the failed write is reported where it happened.
+#include <atomic>
 #include <span>
 
 namespace galo {
@@ -26,6 +27,19 @@ std::span<const int> endingSignals();
 void installSignalHandling();
 // Puts the default actions back (the handlers' hooks stay registered).
 void removeSignalHandling();
+
+// A batch run keeps what it has measured: SIGINT, SIGTERM and SIGHUP (the
+// ones a person or a hung-up terminal sends) then only ask the run to
+// stop, and the program reads the request on its clock's rare path, winds
+// down and ends with endWithSignal. A second such signal ends the program
+// at once, as before. Signals ignored at start stay ignored.
+void letSignalsStopTheRun();
+// The stop signal received, 0 for none; lock-free, so the handler can set it.
+const std::atomic<int>& stopRequest();
+// Ends the process by the signal itself, so that the parent sees the usual
+// status (128 + n, or a shell's own Ctrl+C handling). Called once the
+// terminal is back and everything is written; runs no hook.
+[[noreturn]] void endWithSignal(int signalNumber);
 
 // The device threads' hook: called first by an ending signal's handler, so
 // that no half-drawn frame is being written while the terminal is restored.

@@ -47,6 +47,13 @@ std::string Machine::pollKey() {
 }
 
 float Machine::readClockOnTick() {
+  // A timed test stops within a tick of the request: this is the loop's
+  // rare path, and the pauses between tests read the clock here too.
+  if (stopRequest_ != nullptr) {
+    if (const int signalNumber = stopRequest_->load(std::memory_order_relaxed); signalNumber != 0) {
+      throw RunInterrupted{signalNumber};
+    }
+  }
   // Without a timer device nothing moves the count, so the next reading
   // must come here again.
   if (timerControl_ != nullptr) timerControl_->keepTicking();

@@ -94,6 +94,11 @@ class Machine {
   // timer interrupt). Once attached, readings between two ticks cost one
   // memory load.
   std::atomic<uint32_t>& attachTimerDevice(TimerControl& control);
+  // A request to stop the run under way, set from outside the program (a
+  // signal's handler: a lock-free atomic) and read at every clock reading
+  // that really reads the clock, never inside a timed element. Null: no
+  // one asks.
+  void setStopRequest(const std::atomic<int>* request) { stopRequest_ = request; }
   // Whoever blocks the program until a key may have come (the host's
   // input device). Without one an idle keyboard sleeps on the clock.
   void setKeyWaiter(KeyWaiter* waiter);
@@ -131,6 +136,7 @@ class Machine {
   Console* console_ = nullptr;
   ResultStore* resultStore_ = nullptr;
   SystemProbe* systemProbe_ = nullptr;
+  const std::atomic<int>* stopRequest_ = nullptr;
   std::vector<std::string> arguments_;
   RefreshPacing pacing_;
   std::vector<std::string> failuresNotShown_;

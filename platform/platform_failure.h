@@ -24,4 +24,11 @@ struct ProgramExit {
   std::string note;
 };
 
+// Thrown from a clock reading when the run under way has been asked to stop
+// (a batch run that got SIGTERM): the battery is left unfinished, and what
+// was finished before it is kept.
+struct RunInterrupted {
+  int signalNumber;
+};
+
 }  // namespace galo

@@ -83,30 +83,35 @@ std::string resultsToJson(const RunResults& r) {
                        {"maximumRate", s.rate.maximum},
                        {"variationPercent", s.rate.variationPercent}});
   }
-  const json document = {
-      {"format", kResultsFormat},
-      {"formatVersion", kResultsFormatVersion},
-      {"program", {{"name", "GALO"}, {"version", r.version}, {"edition", r.edition}}},
-      {"date", r.date},
-      {"environment",
-       {{"processor", e.processor},
-        {"logicalCores", e.logicalCores},
-        {"memoryBytes", e.memoryBytes},
-        {"kernel", e.kernel},
-        {"distribution", e.distribution},
-        {"compiler", e.compiler},
-        {"compilerFlags", e.compilerFlags},
-        {"buildType", e.buildType},
-        {"presenter", e.presenter},
-        {"windowDriver", e.windowDriver}}},
-      {"settings",
-       {{"testSeconds", r.testSeconds},
-        {"scoringMode", scoringModeName(r.scoringMode)},
-        {"referenceMachine", r.referenceMachine},
-        {"referenceName", r.referenceName},
-        {"battery", batteryName(r.battery)}}},
-      {"repetitions", repetitions},
-      {"summary", summary}};
+  json document = {{"format", kResultsFormat},
+                   {"formatVersion", kResultsFormatVersion},
+                   {"program", {{"name", "GALO"}, {"version", r.version}, {"edition", r.edition}}},
+                   {"date", r.date},
+                   {"environment",
+                    {{"processor", e.processor},
+                     {"logicalCores", e.logicalCores},
+                     {"memoryBytes", e.memoryBytes},
+                     {"kernel", e.kernel},
+                     {"distribution", e.distribution},
+                     {"compiler", e.compiler},
+                     {"compilerFlags", e.compilerFlags},
+                     {"buildType", e.buildType},
+                     {"presenter", e.presenter},
+                     {"windowDriver", e.windowDriver}}},
+                   {"settings",
+                    {{"testSeconds", r.testSeconds},
+                     {"scoringMode", scoringModeName(r.scoringMode)},
+                     {"referenceMachine", r.referenceMachine},
+                     {"referenceName", r.referenceName},
+                     {"battery", batteryName(r.battery)}}},
+                   {"repetitions", repetitions},
+                   {"summary", summary}};
+  // Only a run stopped before its last battery says so, so that every
+  // complete run's file reads as it always has.
+  if (r.interrupted) {
+    document["interrupted"] = true;
+    document["batteriesFinished"] = r.repetitions.size();
+  }
   // Invalid UTF-8 (a test name the user never sees, say) is replaced rather
   // than ending the run without its file.
   return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -134,6 +139,7 @@ RunResults resultsFromJson(std::string_view text) {
   r.version = in.text(program, "version", "program");
   r.edition = in.text(program, "edition", "program");
   r.date = in.text(document, "date");
+  r.interrupted = document.contains("interrupted") && document["interrupted"] == true;
   const json& e = in.field(document, "environment", {});
   r.environment.processor = in.text(e, "processor", "environment");
   r.environment.logicalCores = static_cast<int64_t>(in.number(e, "logicalCores", "environment"));

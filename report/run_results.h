@@ -43,6 +43,9 @@ struct RunResults {
   std::string referenceName;
   BatteryKind battery = BatteryKind::Full;
   std::vector<Repetition> repetitions;
+  // A batch run stopped by a signal before its last battery: the
+  // repetitions are the batteries it finished.
+  bool interrupted = false;
 };
 
 // The percentage of a score against its reference value as the chart and

@@ -8,6 +8,7 @@
 #include "report/result_json.h"
 #include "report/results_table.h"
 #include "report/run_comparison.h"
+#include "shell/results_output.h"
 #include "shell/run_history.h"
 
 namespace galo {
@@ -34,7 +35,10 @@ void runCompare(Session& session, const LongOptions& options) {
     }
   }
   const std::vector<ComparedTest> compared = compareRuns(runs);
-  pc.console().writeOutput(comparisonTable(compared, options.compare, t));
+  // A chart sent to standard output takes the table's place there.
+  if (!writesToStandardOutput(options)) {
+    pc.console().writeOutput(comparisonTable(compared, options.compare, t));
+  }
   if (options.chartFile.empty()) pc.exitProgram(0);
   drawCompareChart(session, compared, options.compare);
   try {

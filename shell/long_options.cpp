@@ -1,7 +1,9 @@
 #include "shell/long_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 namespace galo {
 namespace {
@@ -17,7 +19,23 @@ constexpr OptionRow kOptions[] = {
     {"help", Takes::Nothing},     {"version", Takes::Nothing},    {"batch", Takes::Nothing},
     {"cpu-only", Takes::Nothing}, {"repeat", Takes::Value},       {"json", Takes::Value},
     {"csv", Takes::Value},        {"no-history", Takes::Nothing}, {"history", Takes::Nothing},
-    {"compare", Takes::Nothing},  {"chart", Takes::Value},
+    {"compare", Takes::Nothing},  {"chart", Takes::Value},        {"keep", Takes::Nothing},
+};
+
+// The GNU habits for the two options every program answers.
+constexpr std::pair<std::string_view, std::string_view> kShortOptions[] = {
+    {"-h", "--help"},
+    {"-V", "--version"},
+};
+
+// Options that each ask for something the other leaves undone (or has
+// done already): given together, one of them would silently do nothing.
+constexpr std::pair<std::string_view, std::string_view> kConflicts[] = {
+    {"batch", "history"},   {"batch", "compare"},      {"history", "compare"},
+    {"json", "history"},    {"json", "compare"},       {"csv", "history"},
+    {"csv", "compare"},     {"no-history", "history"}, {"no-history", "compare"},
+    {"keep", "no-history"}, {"keep", "batch"},         {"keep", "history"},
+    {"keep", "compare"},
 };
 
 const OptionRow* findOption(std::string_view name) {
@@ -51,8 +69,12 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
     return o;
   };
   bool inCompare = false;
+  std::vector<std::string_view> given;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
+    std::string argument = arguments[i];
+    for (const auto& [shortName, longName] : kShortOptions) {
+      if (argument == shortName) argument = std::string(longName);
+    }
     if (argument == "--") {
       // Everything after "--" is for the command tail, untouched.
       o.rest.insert(o.rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
@@ -73,6 +95,7 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
     const std::string_view name = body.substr(0, equals);
     const OptionRow* row = findOption(name);
     if (row == nullptr) return fail(Error::Unknown, argument);
+    given.push_back(row->name);
     std::string value;
     if (row->takes == Takes::Value) {
       if (equals != std::string_view::npos) {
@@ -91,6 +114,7 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
     if (name == "batch") o.batch = true;
     if (name == "cpu-only") o.cpuOnly = true;
     if (name == "no-history") o.noHistory = true;
+    if (name == "keep") o.keep = true;
     if (name == "history") o.history = true;
     if (name == "json") o.jsonFile = value;
     if (name == "csv") o.csvFile = value;
@@ -108,8 +132,22 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
   if (o.help || o.version) return o;
   if (o.repeatGiven && !o.batch) return fail(Error::RepeatWithoutBatch, "--repeat");
   if (o.cpuOnly && !o.batch) return fail(Error::CpuOnlyWithoutBatch, "--cpu-only");
+  if (o.noHistory && !o.batch && !o.history && !o.compareGiven) {
+    return fail(Error::NoHistoryWithoutBatch, "--no-history");
+  }
   if (o.compareGiven && o.compare.size() < 2) return fail(Error::CompareNeedsTwo, "--compare");
   if (!o.chartFile.empty() && !o.compareGiven) return fail(Error::ChartWithoutCompare, "--chart");
+  auto isGiven = [&](std::string_view name) {
+    return std::find(given.begin(), given.end(), name) != given.end();
+  };
+  for (const auto& [first, second] : kConflicts) {
+    if (isGiven(first) && isGiven(second)) {
+      fail(Error::Conflict, "--" + std::string(first));
+      o.errorOther = "--" + std::string(second);
+      return o;
+    }
+  }
+  if (!o.jsonFile.empty() && o.jsonFile == o.csvFile) return fail(Error::SameFile, o.jsonFile);
   return o;
 }
 

@@ -19,6 +19,8 @@ struct LongOptions {
   std::string jsonFile;
   std::string csvFile;
   bool noHistory = false;
+  // The classic program (the menu) keeps its runs in the history too.
+  bool keep = false;
   bool history = false;
   // The result files (or last, last~1, ...) after --compare.
   std::vector<std::string> compare;
@@ -37,26 +39,39 @@ struct LongOptions {
     BadRepeat,      // --repeat=N with N not a whole number from 1 to 1000
     RepeatWithoutBatch,
     CpuOnlyWithoutBatch,
+    NoHistoryWithoutBatch,
     CompareNeedsTwo,
     ChartWithoutCompare,
+    Conflict,  // errorArgument and errorOther do not go together
+    SameFile,  // --json and --csv name one file
   };
   Error error = Error::None;
   std::string errorArgument;
+  std::string errorOther;
 };
 
 inline constexpr int32_t kLongestRepeat = 1000;
 
 // Reads every argument: "--name" or "--name=value" (and "--name value" for
-// the options that take a value) is a long option; "--" alone ends them,
+// the options that take a value) is a long option, and so are "-h"
+// (--help) and "-V" (--version), which no "/" option spells; "--" alone
+// ends them,
 // and every argument after it is left for the command tail. --compare takes
 // the arguments after it up to the next long option. The first problem
-// found stops the parse and is reported in error.
+// found stops the parse and is reported in error, and so are two options
+// that do not go together (--batch with --compare, --json with --history,
+// ...): one would otherwise be silently left undone.
 LongOptions parseLongOptions(const std::vector<std::string>& arguments);
 
 // Whether the options ask for anything besides the classic program (the
 // menu, or /T); the shell then leaves the screen alone where it can.
 inline bool runsWithoutMenu(const LongOptions& o) {
   return o.help || o.version || o.batch || o.history || o.compareGiven;
+}
+
+// Whether the options name files to write after a run.
+inline bool writesResults(const LongOptions& o) {
+  return !o.jsonFile.empty() || !o.csvFile.empty();
 }
 
 }  // namespace galo

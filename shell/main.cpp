@@ -15,12 +15,14 @@ int main(int argc, char** argv) {
       galo::parseLongOptions(std::vector<std::string>(argv + 1, argv + argc));
   galo::HostSettings settings;
   settings.pictureHint = galo::linkedEdition().results.pictureHint;
+  const bool batch = options.batch && options.error == galo::LongOptions::Error::None &&
+                     !options.help && !options.version;
   if (options.error != galo::LongOptions::Error::None || galo::runsWithoutMenu(options)) {
-    settings.screen = options.batch && options.error == galo::LongOptions::Error::None &&
-                              !options.help && !options.version
-                          ? galo::ScreenUse::WindowOnly
-                          : galo::ScreenUse::Nowhere;
+    settings.screen = batch ? galo::ScreenUse::WindowOnly : galo::ScreenUse::Nowhere;
   }
+  // A batch keeps the batteries it finished when it is told to stop.
+  settings.signalsStopTheRun = batch;
+  settings.lostOutput = galo::linkedEdition().results.lostOutput;
   return galo::runHosted(argc, argv, settings, [](galo::Machine& pc) {
     galo::BenchmarkState state;
     galo::Session session{pc, state, galo::linkedEdition()};

@@ -27,6 +27,12 @@ std::string optionError(const LongOptions& o, const ResultsTexts& t) {
       return t.repeatWithoutBatch;
     case Error::CpuOnlyWithoutBatch:
       return t.cpuOnlyWithoutBatch;
+    case Error::NoHistoryWithoutBatch:
+      return t.noHistoryWithoutBatch;
+    case Error::Conflict:
+      return fillIn(t.conflict, {o.errorArgument, o.errorOther});
+    case Error::SameFile:
+      return fillIn(t.sameFile, {o.errorArgument});
     case Error::CompareNeedsTwo:
       return t.compareNeedsTwo;
     case Error::ChartWithoutCompare:
@@ -52,6 +58,8 @@ void answerLongOptions(Session& session, const LongOptions& options) {
     pc.console().writeOutput("GALO " + session.state.versionText + " (" + t.editionName + ")\n");
     pc.exitProgram(0);
   }
+  // A path that cannot be written is found before a second is measured.
+  checkOutputPaths(session, options);
   if (options.history) listHistory(session);
   if (options.compareGiven) runCompare(session, options);
   if (options.batch) runBatch(session, options);
@@ -69,13 +77,23 @@ void runProgram(Session& session) {
   const LongOptions options = parseLongOptions(pc.arguments());
   pc.setArguments(options.rest);
   answerLongOptions(session, options);
-  parseCommandLine(session, pc.commandTail());
-  const bool keeps = !options.jsonFile.empty() || !options.csvFile.empty() || !options.noHistory;
-  if (!keeps) {
+  // /T prints its verdict and ends: a results file asked for beside it
+  // would silently never be written.
+  const std::string tail = pc.commandTail();
+  if ((writesResults(options) || options.keep) && applyCommandLine(session, tail)) {
+    pc.exitProgram(2, fillIn(session.edition.results.verdictKeepsNothing,
+                             {options.keep                ? "--keep"
+                              : !options.jsonFile.empty() ? "--json"
+                                                          : "--csv"}));
+  }
+  parseCommandLine(session, tail);
+  // The classic program leaves nothing on disk but its report, unless it
+  // is asked to keep its runs.
+  if (!writesResults(options) && !options.keep) {
     mainMenu(session);
   } else {
     mainMenu(session, [&](BatteryKind battery) {
-      keepResults(session, options, currentRun(session, battery));
+      keepResults(session, options, currentRun(session, battery), options.keep);
     });
   }
   pc.exitProgram();

@@ -27,14 +27,16 @@ ResultsTexts englishResultsTexts() {
       "  --json=FILE    write the results as JSON after a batch, a full test or",
       "                 a CPU test (also from the menu)",
       "  --csv=FILE     the same as CSV, one row per test and repetition",
-      "  --no-history   do not keep this run in the history folder",
+      "  --no-history   with --batch: do not keep this run in the history folder",
+      "  --keep         keep the runs measured from the menu in the history too",
       "  --history      list the runs kept in the history folder",
       "  --compare A B [C ...]",
       "                 compare result files (or last, last~1, ... from the",
       "                 history): each run's rate and its ratio to the first",
       "  --chart=FILE   with --compare: draw the comparison as a PNG picture",
-      "  --help         this text",
-      "  --version      the version and edition",
+      "  -h, --help     this text",
+      "  -V, --version  the version and edition",
+      "FILE may be - (standard output, instead of the table) or a device or FIFO.",
       "",
       "The history folder is $XDG_DATA_HOME/galo/runs (~/.local/share/galo/runs).",
       "Exit status: 0 when all went well, 1 when a file could not be written,",
@@ -48,6 +50,16 @@ ResultsTexts englishResultsTexts() {
   t.cpuOnlyWithoutBatch = "--cpu-only works only with --batch";
   t.compareNeedsTwo = "--compare needs at least two result files";
   t.chartWithoutCompare = "--chart works only with --compare";
+  t.noHistoryWithoutBatch =
+      "--no-history works only with --batch (the menu keeps nothing unless --keep)";
+  t.conflict = "{} cannot be used with {} (see --help)";
+  t.sameFile = "--json and --csv both name {}: give each a file of its own";
+  t.outputUnwritable = "cannot write {} (given to {}): {}";
+  t.verdictKeepsNothing =
+      "/T prints a verdict and keeps no results: use --batch --cpu-only with {}";
+  t.lostOutput = "cannot write to standard output";
+  t.interrupted = "interrupted by {} after {} of {} batteries: the finished ones are kept";
+  t.interruptedEarly = "interrupted by {} before the first battery was finished: nothing kept";
   t.detailedRefused = "/D waits for a key after every test and cannot be used with --batch";
   t.verdictRefused = "/T is a run of its own and cannot be used with --batch";
   t.progress = "run {} of {}, test {} of {}: {} {}, about {} left";

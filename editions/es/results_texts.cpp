@@ -27,14 +27,17 @@ ResultsTexts spanishResultsTexts() {
       "  --json=FICHERO escribe los resultados en JSON tras un --batch, un test",
       "                 completo o un test de CPU (también desde el menú)",
       "  --csv=FICHERO  lo mismo en CSV, una fila por test y repetición",
-      "  --no-history   no guarda esta ejecución en la carpeta del historial",
+      "  --no-history   con --batch: no guarda esta ejecución en el historial",
+      "  --keep         guarda también en el historial lo medido desde el menú",
       "  --history      lista las ejecuciones guardadas en el historial",
       "  --compare A B [C ...]",
       "                 compara ficheros de resultados (o last, last~1, ... del",
       "                 historial): la tasa de cada uno y su cociente con el primero",
       "  --chart=FICHERO con --compare: dibuja la comparación como imagen PNG",
-      "  --help         este texto",
-      "  --version      la versión y la edición",
+      "  -h, --help     este texto",
+      "  -V, --version  la versión y la edición",
+      "FICHERO puede ser - (la salida estándar, en lugar de la tabla) o un",
+      "dispositivo o FIFO.",
       "",
       "El historial está en $XDG_DATA_HOME/galo/runs (~/.local/share/galo/runs).",
       "Estado de salida: 0 si todo fue bien, 1 si no se pudo escribir un fichero,",
@@ -48,6 +51,17 @@ ResultsTexts spanishResultsTexts() {
   t.cpuOnlyWithoutBatch = "--cpu-only solo funciona con --batch";
   t.compareNeedsTwo = "--compare necesita al menos dos ficheros de resultados";
   t.chartWithoutCompare = "--chart solo funciona con --compare";
+  t.noHistoryWithoutBatch =
+      "--no-history solo funciona con --batch (el menú no guarda nada sin --keep)";
+  t.conflict = "{} no puede usarse con {} (vea --help)";
+  t.sameFile = "--json y --csv nombran el mismo fichero {}: dé a cada uno el suyo";
+  t.outputUnwritable = "no se puede escribir {} (indicado en {}): {}";
+  t.verdictKeepsNothing =
+      "/T escribe un veredicto y no guarda resultados: use --batch --cpu-only con {}";
+  t.lostOutput = "no se puede escribir en la salida estándar";
+  t.interrupted = "interrumpido por {} tras {} de {} baterías: se guardan las terminadas";
+  t.interruptedEarly =
+      "interrumpido por {} antes de terminar la primera batería: no se guarda nada";
   t.detailedRefused = "/D espera una tecla tras cada test y no puede usarse con --batch";
   t.verdictRefused = "/T es una ejecución propia y no puede usarse con --batch";
   t.progress = "ejecución {} de {}, test {} de {}: {} {}, quedan unos {}";

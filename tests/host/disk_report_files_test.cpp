@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/disk_result_store.h"
 #include "host/signals.h"
 #include "platform/platform_failure.h"
 
@@ -247,6 +248,31 @@ TEST_F(DiskReportFilesTest, ASignalDuringTheWriteRemovesTheTemporaryFile) {
     EXPECT_EQ(WTERMSIG(status), signalNumber);
     EXPECT_EQ(read("R.TXT"), "previous\r\n") << strsignal(signalNumber);
     EXPECT_EQ(entries(), std::vector<std::string>{"R.TXT"}) << strsignal(signalNumber);
+  }
+}
+
+// The history is kept by writers that come and go while the report's own
+// writer lives on; none of them may take the report's clean-up with it.
+TEST_F(DiskReportFilesTest, ASignalDuringTheReportAfterTheHistoryWasKeptRemovesItsTemporaryFile) {
+  enum class When : int16_t { HistoryBeforeTheReport, HistoryDuringTheReport };
+  write("R.TXT", "previous\r\n");
+  for (const When when : {When::HistoryBeforeTheReport, When::HistoryDuringTheReport}) {
+    const int status = inChild([&] {
+      DiskReportFiles report(folder);
+      DiskResultStore history(folder.c_str(), nullptr);
+      const std::string kept = history.historyFolder(true) + "/run.json";
+      if (when == When::HistoryBeforeTheReport) history.addFile(kept, "{}");
+      report.open("R.TXT");
+      report.print("half a report", true);
+      if (when == When::HistoryDuringTheReport) history.writeFile(kept, "{}");
+      ::raise(SIGTERM);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(read("R.TXT"), "previous\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"R.TXT", "galo"}))
+        << "left behind, history kept " << static_cast<int>(when);
+    fs::remove_all(fs::path(folder) / "galo");
   }
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/signals.h"
 #include "platform/platform_failure.h"
 
 namespace galo {
@@ -189,6 +193,55 @@ TEST_F(LpPrinterTest, AWaitForAHungLpEndsAsSoonAsTheProgramGivesUp) {
     EXPECT_NE(::kill(pid, 0), 0) << "lp still runs";
     ::unsetenv("LP_PID");
   }
+}
+
+// Whether process pid (a child of this process) ends within the time; it
+// is reaped if it does.
+bool endsWithin(pid_t pid, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+    ::usleep(10'000);
+  }
+  return false;
+}
+
+TEST_F(LpPrinterTest, AnEndingSignalWhileLpHangsEndsLpAndItsHelpersFirst) {
+  // A lp that starts a helper and then hangs. The test takes in what the
+  // ending program leaves behind (a subreaper), so that it can see
+  // whether lp and its helper were ended or left running as orphans.
+  installLp("sleep 600 &\necho $$ $! > '" + folder + "/lp.pids'\nexec sleep 600\n");
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const pid_t program = ::fork();
+  if (program == 0) {
+    installSignalHandling();
+    LpPrinter printer(600);
+    printer.print("report", true);
+    try {
+      printer.submitJob();
+    } catch (const PlatformFailure&) {
+    }
+    ::_exit(3);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!(fs::exists(folder + "/lp.pids") && read("lp.pids").find('\n') != std::string::npos)) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "lp never started";
+    ::usleep(10'000);
+  }
+  std::istringstream pids(read("lp.pids"));
+  pid_t lp = 0;
+  pid_t helper = 0;
+  pids >> lp >> helper;
+  ::kill(program, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(program, &status, 0), program);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(endsWithin(lp, std::chrono::seconds(10))) << "lp was left running";
+  EXPECT_TRUE(endsWithin(helper, std::chrono::seconds(10))) << "lp's helper was left running";
+  ::kill(lp, SIGKILL);
+  ::kill(helper, SIGKILL);
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 TEST_F(LpPrinterTest, AGiveUpQuestionThatSaysNoChangesNothing) {

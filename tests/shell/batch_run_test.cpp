@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include "platform/platform_failure.h"
 #include "report/result_json.h"
 #include "shell/compare_command.h"
@@ -81,6 +84,61 @@ TEST(BatchRun, AFileThatCannotBeWrittenFailsTheRunButNotTheOthers) {
             std::string::npos);
   EXPECT_EQ(w.store.files.count("r.csv"), 1u);
   EXPECT_NE(w.console.output.find("CPU Speed test"), std::string::npos);  // nothing lost
+}
+
+TEST(BatchRun, ASignalAfterTheFirstBatteryKeepsItEverywhereAndEndsWithTheSignal) {
+  BatchWorld w({"/S:1", "/F:REP"});
+  std::atomic<int> stop{0};
+  w.m.pc.setStopRequest(&stop);
+  // The signal comes while the second battery runs: as soon as the first
+  // one has been kept.
+  w.store.afterWrite = [&](const std::string& path) {
+    if (path == "r.json") stop = 15;
+  };
+  w.store.streams.insert("fifo.csv");
+  const ProgramExit exit =
+      w.run({"--batch", "--cpu-only", "--repeat=3", "--json=r.json", "--csv=fifo.csv"});
+  EXPECT_EQ(exit.status, 128 + 15);
+  EXPECT_EQ(exit.note, "interrupted by SIGTERM after 1 of 3 batteries: the finished ones are kept");
+  EXPECT_NE(w.console.output.find("CPU Speed test  text"), std::string::npos) << w.console.output;
+  EXPECT_EQ(w.console.output.find("Median/s"), std::string::npos) << "one battery, no spread";
+
+  const RunResults kept = resultsFromJson(w.store.files.at("r.json"));
+  EXPECT_TRUE(kept.interrupted);
+  EXPECT_EQ(kept.repetitions.size(), 1u);
+  EXPECT_NE(w.store.files.at("r.json").find("\"batteriesFinished\": 1"), std::string::npos);
+  // The file is rewritten after the battery and once more, marked, at the
+  // end; the stream (a FIFO) only once, at the end.
+  EXPECT_EQ(w.store.writes.at("r.json"), 2);
+  EXPECT_EQ(w.store.writes.at("fifo.csv"), 1);
+  const std::string& csv = w.store.files.at("fifo.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2) << "the heading and one row: " << csv;
+  const RunResults history =
+      resultsFromJson(w.store.files.at("/history/2024-05-01T12-00-00Z-en.json"));
+  EXPECT_TRUE(history.interrupted);
+  EXPECT_EQ(history.repetitions, kept.repetitions);
+  // The classic report of the finished battery, written as it finished.
+  EXPECT_EQ(w.m.files.files.count("REP.TXT"), 1u);
+}
+
+TEST(BatchRun, ASignalBeforeAnyBatteryEndsKeepsNothing) {
+  BatchWorld w({"/S:1"});
+  std::atomic<int> stop{2};
+  w.m.pc.setStopRequest(&stop);
+  const ProgramExit exit = w.run({"--batch", "--cpu-only", "--json=r.json"});
+  EXPECT_EQ(exit.status, 128 + 2);
+  EXPECT_EQ(exit.note, "interrupted by SIGINT before the first battery was finished: nothing kept");
+  EXPECT_TRUE(w.store.files.empty());
+  EXPECT_TRUE(w.console.output.empty());
+}
+
+TEST(BatchRun, AFileOnStandardOutputTakesTheTablesPlace) {
+  BatchWorld w({"/S:1"});
+  const ProgramExit exit = w.run({"--batch", "--cpu-only", "--repeat=2", "--json=-"});
+  EXPECT_EQ(exit.status, 0) << exit.note;
+  EXPECT_EQ(w.console.output.find("Median/s"), std::string::npos) << w.console.output;
+  EXPECT_EQ(w.store.writes.at("-"), 1);  // a stream gets the whole run, once
+  EXPECT_EQ(resultsFromJson(w.store.files.at("-")).repetitions.size(), 2u);
 }
 
 TEST(BatchRun, RefusesTheDetailScreenAndTheVerdict) {

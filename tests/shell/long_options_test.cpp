@@ -35,6 +35,25 @@ const Case kCases[] = {
     {"compare one file", {"--compare", "a.json"}, Error::CompareNeedsTwo, {}},
     {"chart alone", {"--chart=c.png"}, Error::ChartWithoutCompare, {}},
     {"help wins over the rest", {"--repeat=3", "--help"}, Error::None, {}},
+    {"-h is help, /H stays", {"-h", "/H"}, Error::None, {"/H"}},
+    {"-V is version", {"/2", "-V"}, Error::None, {"/2"}},
+    {"other short forms are dos tokens", {"-v", "-H", "-hV"}, Error::None, {"-v", "-H", "-hV"}},
+    // What each of a pair asks for, the other would leave undone.
+    {"batch and history", {"--batch", "--history"}, Error::Conflict, {}},
+    {"batch and compare", {"--batch", "--compare", "a", "b"}, Error::Conflict, {}},
+    {"history and compare", {"--history", "--compare", "a", "b"}, Error::Conflict, {}},
+    {"json and compare", {"--json=x", "--compare", "a", "b"}, Error::Conflict, {}},
+    {"csv and history", {"--csv=x", "--history"}, Error::Conflict, {}},
+    {"no-history and compare", {"--compare", "a", "b", "--no-history"}, Error::Conflict, {}},
+    {"no-history without batch", {"--json=x", "--no-history"}, Error::NoHistoryWithoutBatch, {}},
+    {"keep and no-history", {"--batch", "--keep", "--no-history"}, Error::Conflict, {}},
+    {"keep and batch", {"--batch", "--keep"}, Error::Conflict, {}},
+    {"json and csv one file", {"--batch", "--json=r", "--csv=r"}, Error::SameFile, {}},
+    {"json and csv both stdout", {"--batch", "--json=-", "--csv=-"}, Error::SameFile, {}},
+    // And what goes together.
+    {"batch writes files", {"--batch", "--json=-", "--csv=r.csv", "--no-history"}, Error::None, {}},
+    {"the menu keeps its runs", {"--keep", "--json=r.json", "/S:1"}, Error::None, {"/S:1"}},
+    {"a chart to stdout", {"--compare", "a", "b", "--chart=-"}, Error::None, {}},
 };
 
 TEST(LongOptions, TakesItsOwnArgumentsAndLeavesTheRest) {
@@ -46,6 +65,15 @@ TEST(LongOptions, TakesItsOwnArgumentsAndLeavesTheRest) {
       EXPECT_EQ(o.rest, c.rest);
     }
   }
+}
+
+TEST(LongOptions, ShortFormsAnswerAsTheLongOnesAndConflictsNameBoth) {
+  EXPECT_TRUE(parseLongOptions({"-h"}).help);
+  EXPECT_TRUE(parseLongOptions({"-V"}).version);
+  EXPECT_FALSE(parseLongOptions({"-V"}).help);
+  const LongOptions o = parseLongOptions({"--json=r.json", "--compare", "a", "b"});
+  EXPECT_EQ(o.errorArgument, "--json");
+  EXPECT_EQ(o.errorOther, "--compare");
 }
 
 TEST(LongOptions, ReadsValuesAndTheCompareList) {

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the streams, the results files and the facts of the real
 // machine, for tests of the command-line features.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -28,12 +29,21 @@ class MemoryConsole final : public Console {
 // history folder cannot be made while historyFails is set.
 class MemoryResultStore final : public ResultStore {
  public:
+  OutputKind checkOutput(std::string_view path) override {
+    if (unwritable.count(std::string(path)) != 0) {
+      throw PlatformFailure("Permission denied");
+    }
+    return path == "-" || streams.count(std::string(path)) != 0 ? OutputKind::InPlace
+                                                                : OutputKind::Replaced;
+  }
   void writeFile(std::string_view path, std::string_view bytes) override {
     if (failing.count(std::string(path)) != 0) {
       throw PlatformFailure("cannot create the results file " + std::string(path) +
                             ": Permission denied");
     }
     files[std::string(path)] = std::string(bytes);
+    ++writes[std::string(path)];
+    if (afterWrite) afterWrite(std::string(path));
   }
   bool addFile(std::string_view path, std::string_view bytes) override {
     if (files.count(std::string(path)) != 0) return false;
@@ -64,7 +74,12 @@ class MemoryResultStore final : public ResultStore {
     return names;
   }
   std::map<std::string, std::string> files;
+  std::map<std::string, int> writes;  // how often each path was written
+  std::function<void(const std::string&)> afterWrite;
   std::set<std::string> failing;
+  // Paths the early check refuses, and paths that name a stream (a FIFO).
+  std::set<std::string> unwritable;
+  std::set<std::string> streams;
   bool historyFails = false;
   ScreenMode pictureMode = ScreenMode::TextMode;
 };
