@@ -82,6 +82,10 @@ int64_t TerminalPresenter::busyRefreshIntervalNanoseconds() const {
   return std::max({base, forBytes, forCost});
 }
 
+int64_t TerminalPresenter::redrawIntervalNanoseconds() const {
+  return std::max(busyRefreshIntervalNanoseconds(), kShortestRedrawInterval);
+}
+
 void TerminalPresenter::refresh(const Display& display) {
   const int64_t started = costClock_();
   std::string out;
@@ -323,6 +327,8 @@ bool TerminalPresenter::drawPicture(const Display& display, std::string& out) {
   std::vector<std::string> rows;
   if (picture_.kind() == PictureKind::Sixel) {
     rows.push_back(sixel_.draw(display, layout.width, layout.height));
+  } else if (picture_.kind() == PictureKind::Kitty) {
+    rows.push_back(kitty_.draw(display, layout.width, layout.height));
   } else {
     rows = picture_.draw(display, layout, cell);
   }

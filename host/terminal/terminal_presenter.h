@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/terminal/chafa_picture.h"
+#include "host/terminal/kitty_picture.h"
 #include "host/terminal/sixel_picture.h"
 #include "host/terminal/terminal.h"
 #include "host/terminal/terminal_abilities.h"
@@ -44,6 +45,11 @@ class TerminalPresenter final : public Presenter {
   static constexpr int64_t kBusyCostShare = 50;
   // A picture is still drawn at least this often, however much it costs.
   static constexpr int64_t kLongestBusyInterval = 5'000'000'000;
+  // A storm of resizes is drawn anew at most once in this time: the busy
+  // pace, at least kShortestRedrawInterval, so that neither the terminal's
+  // byte budget nor a timed test's share is broken by resizing.
+  int64_t redrawIntervalNanoseconds() const override;
+  static constexpr int64_t kShortestRedrawInterval = 100'000'000;
 
   // The clock, in nanoseconds, that times what a picture costs; the real
   // steady clock unless a test hands in its own.
@@ -106,6 +112,7 @@ class TerminalPresenter final : public Presenter {
   // What it shows of the picture: its rows as written, or the one image.
   ChafaPicture picture_;
   SixelPicture sixel_;
+  KittyPicture kitty_;
   CellSize probedCell_;
   std::vector<std::string> shownPicture_;
   PictureLayout pictureLayout_;
