@@ -191,31 +191,39 @@ void VideoDevice::run() {
     for (const auto& job : jobs) guarded(job);
     const bool failed = failed_.load();
     if (!finishing && !failed) {
-      const bool asked = shown_.needsRefresh();
-      bool redraw = asked;
-      bool newMode = false;
-      {
-        const std::lock_guard lock(mutex_);
-        redraw = redraw || pendingFull_;
-        newMode = pendingFull_ && pending_.carried().mode() != showing_.mode();
-      }
-      redrawDue = -1;
-      if (asked && redrawnOnce && !newMode) {
-        // A resize storm: everything is drawn anew once a redraw interval,
-        // with the newest screen; snapshots meanwhile wait (only the
-        // newest is kept), since each would be drawn in full too. A new
-        // mode is drawn in full at once in any case.
+      // A resize storm: everything is drawn anew at most once a redraw
+      // interval, with the newest screen; snapshots meanwhile wait (only
+      // the newest is kept), since each would be drawn in full too. A new
+      // mode is drawn in full at once in any case.
+      bool asked = false;
+      bool pending = false;
+      const auto held = [&] {
+        asked = shown_.needsRefresh();
+        bool newMode = false;
+        {
+          const std::lock_guard lock(mutex_);
+          pending = pendingFull_;
+          newMode = pending && pending_.carried().mode() != showing_.mode();
+        }
+        redrawDue = -1;
+        if (!asked || !redrawnOnce || newMode) return false;
         const int64_t due = lastRedraw + shown_.redrawIntervalNanoseconds();
-        if (steadyNow() < due) {
-          redrawDue = due;
-          redraw = false;
+        if (steadyNow() >= due) return false;
+        redrawDue = due;
+        return true;
+      };
+      bool redraw = !held() && (asked || pending);
+      if (redraw) {
+        // At most 60 frames a second: a burst of snapshots waits here and
+        // only the newest of them is shown. A resize during the wait is
+        // held as any other.
+        const int64_t since = steadyNow() - lastShown;
+        if (since < kShortestFrameNanoseconds) {
+          sleepFor(kShortestFrameNanoseconds - since);
+          redraw = !held() && (asked || pending);
         }
       }
       if (redraw) {
-        // At most 60 frames a second: a burst of snapshots waits here and
-        // only the newest of them is shown.
-        const int64_t since = steadyNow() - lastShown;
-        if (since < kShortestFrameNanoseconds) sleepFor(kShortestFrameNanoseconds - since);
         snapshot = takePending(taken);
         lastShown = steadyNow();
         if (asked) {

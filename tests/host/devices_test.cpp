@@ -6,10 +6,12 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "host/devices/input_device.h"
@@ -244,6 +246,88 @@ TEST(VideoDevice, InputOnTheTurnsFileWakesTheDeviceToReadIt) {
   close(events[0]);
   close(events[1]);
   EXPECT_EQ(read, "ab");
+}
+
+// A presenter that asks for a redraw whenever the test says the terminal
+// was resized, and notes when each refresh came and why.
+class ResizedPresenter final : public Presenter {
+ public:
+  void refresh(const Display& display) override {
+    const bool redraw = resized.exchange(false);
+    const std::lock_guard lock(mutex);
+    refreshes.push_back({std::chrono::steady_clock::now(), redraw, display.mode()});
+  }
+  void finish(const Display&) override {}
+  bool needsRefresh() const override { return resized.load(); }
+  int64_t redrawIntervalNanoseconds() const override { return 100'000'000; }
+  struct Refresh {
+    std::chrono::steady_clock::time_point at;
+    bool redraw;
+    ScreenMode mode;
+  };
+  std::atomic<bool> resized{false};
+  std::mutex mutex;
+  std::vector<Refresh> refreshes;
+};
+
+// A storm of resizes (each one rings the device, as the signal does) is
+// drawn anew once a redraw interval, frames handed over meanwhile wait for
+// that redraw, a new mode is shown at once, and the last resize is drawn
+// after the storm.
+TEST(VideoDevice, AResizeStormIsDrawnAnewOnceARedrawInterval) {
+  WakeEvent programWake;
+  ResizedPresenter presenter;
+  VideoDevice video(presenter, programWake);
+  video.start();
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  video.refresh(display);
+  waitUntil([&] { return video.caughtUp(); }, "the first frame");
+  const auto redraws = [&] {
+    const std::lock_guard lock(presenter.mutex);
+    return std::count_if(presenter.refreshes.begin(), presenter.refreshes.end(),
+                         [](const ResizedPresenter::Refresh& r) { return r.redraw; });
+  };
+  std::atomic<bool> storming{true};
+  std::thread storm([&] {
+    while (storming.load()) {
+      presenter.resized.store(true);
+      video.wake().ring();
+      std::this_thread::sleep_for(2ms);
+    }
+  });
+  int16_t colour = 0;
+  waitUntil(
+      [&] {
+        display.setPixel(0, 0, ++colour);
+        video.refresh(display);
+        std::this_thread::sleep_for(1ms);
+        return redraws() >= 4;
+      },
+      "four redraws in the storm");
+  // A new mode does not wait for the storm.
+  display.setScreenMode(ScreenMode::Gfx320x200x256);
+  video.refresh(display);
+  waitUntil([&] { return video.caughtUp(); }, "the new mode to be shown");
+  storming.store(false);
+  storm.join();
+  waitUntil([&] { return !presenter.resized.load(); }, "the storm's last resize to be drawn");
+  video.finish(display);
+
+  const std::lock_guard lock(presenter.mutex);
+  std::optional<std::chrono::steady_clock::time_point> lastRedraw;
+  for (std::size_t n = 0; n < presenter.refreshes.size(); ++n) {
+    const ResizedPresenter::Refresh& refresh = presenter.refreshes[n];
+    if (!refresh.redraw || refresh.mode != ScreenMode::Gfx640x480x16) continue;
+    if (lastRedraw) {
+      EXPECT_GE(refresh.at - *lastRedraw, 100ms) << "redraw at refresh " << n;
+    }
+    lastRedraw = refresh.at;
+  }
+  // The frames handed over in the storm were held for its redraws: far
+  // fewer were shown than were handed over.
+  EXPECT_LT(presenter.refreshes.size() * 4, static_cast<std::size_t>(colour)) << colour;
+  EXPECT_EQ(presenter.refreshes.back().mode, ScreenMode::Gfx320x200x256);
 }
 
 TEST(TimerDevice, TicksAtThePcsRateAndStandsStillWhenAsked) {
