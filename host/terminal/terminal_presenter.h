@@ -36,10 +36,11 @@ class TerminalPresenter final : public Presenter {
   void finish(const Display& display) override;
   bool needsRefresh() const override { return port_.redrawRequested(); }
   // While a picture is shown during a timed test: a pixel picture at most
-  // 4 times a second, symbols 10 times, and less often still when a frame
-  // is so large that the terminal would read more than kBusyBytesPerSecond,
-  // or so costly to make and write that it would take more than one part
-  // in kBusyCostShare of the test's time from the program.
+  // 4 times a second, symbols 10 times, and less often still when the
+  // pictures written so far would have the terminal read more than
+  // kBusyBytesPerSecond, or when one is so costly to make and write that
+  // it would take more than one part in kBusyCostShare of the test's time
+  // from the program.
   int64_t busyRefreshIntervalNanoseconds() const override;
   static constexpr double kBusyBytesPerSecond = 250'000;
   static constexpr int64_t kBusyCostShare = 50;
@@ -122,6 +123,10 @@ class TerminalPresenter final : public Presenter {
   std::size_t lastPictureBytes_ = 0;
   CostClock costClock_;
   int64_t lastPictureCost_ = 0;
+  // The byte budget as a bucket: when the last picture began, and when
+  // every picture's bytes so far are paid for at kBusyBytesPerSecond.
+  int64_t lastPictureAt_ = 0;
+  int64_t budgetFreeAt_ = 0;
   // The terminal's own state, as far as this presenter knows it.
   bool cursorKnown_ = false;
   int cursorRow_ = 0;

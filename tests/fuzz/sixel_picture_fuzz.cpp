@@ -21,7 +21,10 @@ int sizeOf(uint8_t choice, uint8_t high, uint8_t low, int framebuffer) {
     case 1:
       return framebuffer * (1 + value % 3);
     case 7: {
-      constexpr int kExtremes[] = {0, -1, 1, galo::kLargestPictureSide,
+      constexpr int kExtremes[] = {0,
+                                   -1,
+                                   1,
+                                   galo::kLargestPictureSide,
                                    galo::kLargestPictureSide + 1,
                                    std::numeric_limits<int>::max(),
                                    std::numeric_limits<int>::min()};
@@ -62,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int picture = 0; picture < 2; ++picture) {
     const uint8_t* sizes = data + 1 + picture * 5;
     const int width = sizeOf(sizes[0], sizes[1], sizes[2], display.pixelWidth());
-    const int height = sizeOf(static_cast<uint8_t>(sizes[0] >> 3), sizes[3], sizes[4],
-                              display.pixelHeight());
+    const int height =
+        sizeOf(static_cast<uint8_t>(sizes[0] >> 3), sizes[3], sizes[4], display.pixelHeight());
     const std::string image = encoder.draw(display, width, height);
     if (width < 1 || height < 1) {
       check(image.empty());

@@ -601,6 +601,36 @@ TEST(TerminalPresenterPicture, AnyCellSizeTheTerminalTellsGivesABoundedPicture) 
   }
 }
 
+// The byte budget holds over every picture written: one shown at once (a
+// new mode, a screen outside a test) delays the next during a test by its
+// bytes too, and time without pictures is not saved up for a burst.
+TEST(TerminalPresenterPicture, EveryPictureWrittenCountsAgainstTheByteBudget) {
+  AnySizePort port({120, 40});
+  TerminalPresenter presenter(port, ColourDepth::Ansi256, PictureKind::Sixel, {6, 13});
+  int64_t now = 0;
+  presenter.setCostClock([&] { return now; });
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  const auto draw = [&](int64_t at, int16_t colour) {
+    now = at;
+    for (int x = 0; x < 640; x += 2)
+      display.drawLine(i16(x), 0, i16(x), 479, i16((x + colour) % 16));
+    const std::size_t before = port.written.size();
+    presenter.refresh(display);
+    return static_cast<double>(port.written.size() - before);
+  };
+  const auto paid = [](double bytes) { return static_cast<int64_t>(bytes * 1e9 / 250'000); };
+  const double first = draw(0, 1);
+  ASSERT_GT(first, 250'000.0 / 4) << "a picture too small to be held by its bytes";
+  const double second = draw(100'000'000, 2);
+  EXPECT_NEAR(static_cast<double>(presenter.busyRefreshIntervalNanoseconds()),
+              static_cast<double>(paid(first + second) - 100'000'000), 2e6);
+  // Long after: only the last picture is still to pay for.
+  const double third = draw(60'000'000'000, 3);
+  EXPECT_NEAR(static_cast<double>(presenter.busyRefreshIntervalNanoseconds()),
+              static_cast<double>(std::max<int64_t>(paid(third), 250'000'000)), 2e6);
+}
+
 // The terminal's own pace for redrawing everything after a resize: the
 // busy pace of a picture, and at least a tenth of a second for the grid.
 TEST(TerminalPresenterPicture, AResizeStormIsRedrawnAtTheBusyPace) {
