@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "host/terminal/picture_scaling.h"
 #include "host/terminal/sixel_picture.h"
@@ -13,14 +14,16 @@
 namespace {
 
 // A size from two bytes and a choice: a whole scale of the framebuffer's,
-// anything from -64 to 1983, or one of the extremes.
+// anything from -16 to 703 (below, between and above the whole scales),
+// or, rarely (they are slow), one of the extremes.
 int sizeOf(uint8_t choice, uint8_t high, uint8_t low, int framebuffer) {
   const int value = high << 8 | low;
-  switch (choice % 8) {
+  switch (choice % 16) {
     case 0:
     case 1:
-      return framebuffer * (1 + value % 3);
-    case 7: {
+    case 2:
+      return framebuffer * (1 + value % 2);
+    case 15: {
       constexpr int kExtremes[] = {0,
                                    -1,
                                    1,
@@ -31,7 +34,7 @@ int sizeOf(uint8_t choice, uint8_t high, uint8_t low, int framebuffer) {
       return kExtremes[value % 7];
     }
     default:
-      return value % 2048 - 64;
+      return value % 720 - 16;
   }
 }
 
@@ -47,15 +50,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool sixteen = (data[0] & 1) != 0;
   display.setScreenMode(sixteen ? galo::ScreenMode::Gfx640x480x16
                                 : galo::ScreenMode::Gfx320x200x256);
-  // The framebuffer: the input's pixels, repeated over the screen.
-  const uint8_t* pixels = data + 11;
+  // The framebuffer: the input's colours, repeated over the screen, as
+  // single pixels in the top 16 rows and as 4 x 4 blocks below them (one
+  // pixel at a time would make the fuzzer slow).
+  const uint8_t* colours = data + 11;
   const size_t count = size - 11;
   if (count > 0) {
-    for (int y = 0; y < display.pixelHeight(); ++y) {
+    size_t next = 0;
+    const auto colour = [&] {
+      const uint8_t value = colours[next++ % count];
+      return static_cast<int16_t>(sixteen ? value & 15 : value);
+    };
+    for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < display.pixelWidth(); ++x) {
-        const auto at = static_cast<size_t>(y * display.pixelWidth() + x) % count;
-        display.setPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
-                         static_cast<int16_t>(sixteen ? pixels[at] & 15 : pixels[at]));
+        display.setPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour());
+      }
+    }
+    for (int y = 16; y < display.pixelHeight(); y += 4) {
+      for (int x = 0; x < display.pixelWidth(); x += 4) {
+        display.drawLine(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                         static_cast<int16_t>(x + 3), static_cast<int16_t>(y + 3), colour(),
+                         galo::kSolidPattern, galo::LineKind::FilledBox);
       }
     }
   }
@@ -72,11 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       check(image.empty());
       continue;
     }
-    check(image.rfind("\x1bP0;0;0q\"1;1;", 0) == 0);
+    constexpr std::string_view kStart = "\x1bP0;0;0q\"1;1;";
+    check(image.rfind(kStart, 0) == 0);
     check(image.size() >= 2 && image.compare(image.size() - 2, 2, "\x1b\\") == 0);
     const std::string raster = std::to_string(std::min(width, galo::kLargestPictureSide)) + ";" +
                                std::to_string(std::min(height, galo::kLargestPictureSide));
-    check(image.compare(14, raster.size(), raster) == 0);
+    check(image.compare(kStart.size(), raster.size(), raster) == 0);
   }
   return 0;
 }
