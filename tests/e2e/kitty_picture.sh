@@ -16,7 +16,8 @@ need kitty Xvfb xdotool xwd convert script python3
 
 make_work
 fail_details() {
-  [ -f "$work/kitty.err" ] && { echo "--- kitty said:"; tail -5 "$work/kitty.err"; }
+  [ -f "$work/same.txt" ] && cat "$work/same.txt"
+  [ -s "$work/kitty.err" ] && { echo "--- kitty said:"; tail -5 "$work/kitty.err"; }
 }
 file_exists() { [ -s "$1" ]; }
 output_has() { grep -aq -- "$1" "$work/out.bin" 2>/dev/null; }
