@@ -24,16 +24,18 @@ output_has() { grep -aq -- "$1" "$work/out.bin" 2>/dev/null; }
 
 start_xvfb_screen 1280x1024
 # A window of 963 x 740 pixels: the 640 x 480 chart fits at scale 1, not 2.
-# The program gets no DISPLAY, so that it draws in the terminal.
+# The program gets no DISPLAY, so that it draws in the terminal. A kitty
+# just started may answer the probe after it has been given up, and the
+# program would then draw symbols: the picture is chosen by hand.
 kitty -o initial_window_width=963 -o initial_window_height=740 -o remember_window_size=no \
   -o enable_audio_bell=no -o placement_strategy=top-left -o window_padding_width=0 \
-  sh -c "cd '$work' && env -u DISPLAY -u GALO_PICTURE script -q -f -E never -O out.bin \
+  sh -c "cd '$work' && env -u DISPLAY GALO_PICTURE=kitty script -q -f -E never -O out.bin \
     -c \"'$galo_en' /S:1 /F:RESULT\"; touch ended; exec '$hold'" 2>"$work/kitty.err" &
 kitty_pid=$!
 at_exit "kill $kitty_pid"
 find_window() {
   kill -0 "$kitty_pid" 2>/dev/null || fail "kitty ended before it showed a window"
-  window=$(xdotool search --pid "$kitty_pid" 2>/dev/null | head -1)
+  window=$(xdotool search --onlyvisible --pid "$kitty_pid" 2>/dev/null | head -1)
   [ -n "$window" ]
 }
 wait_until 30 "the kitty window" find_window
