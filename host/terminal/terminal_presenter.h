@@ -6,7 +6,7 @@
 // on, the program owns an 80 x 25 grid at the terminal's top left, redrawn
 // cell by cell where it changed. The graphics modes, when no window can show
 // them, become a picture at the terminal's top left: pixels where the
-// terminal has an image protocol (sixel of our own, kitty's and iTerm2's
+// terminal has an image protocol (sixel and kitty's of our own, iTerm2's
 // through Chafa), block symbols otherwise (through Chafa).
 #include <cstdint>
 #include <functional>
