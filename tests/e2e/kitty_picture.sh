@@ -20,6 +20,7 @@ fail_details() {
   [ -s "$work/kitty.err" ] && { echo "--- kitty said:"; tail -5 "$work/kitty.err"; }
 }
 file_exists() { [ -s "$1" ]; }
+program_ended() { [ -e "$work/ended" ]; }
 output_has() { grep -aq -- "$1" "$work/out.bin" 2>/dev/null; }
 
 start_xvfb_screen 1280x1024
@@ -32,7 +33,8 @@ kitty -o initial_window_width=963 -o initial_window_height=740 -o remember_windo
   sh -c "cd '$work' && env -u DISPLAY GALO_PICTURE=kitty script -q -f -E never -O out.bin \
     -c \"'$galo_en' /S:1 /F:RESULT\"; touch ended; exec '$hold'" 2>"$work/kitty.err" &
 kitty_pid=$!
-at_exit "kill $kitty_pid"
+# kitty's helper processes (and what runs in its window) go with it.
+at_exit "kill $kitty_pid; pkill -P $kitty_pid"
 find_window() {
   kill -0 "$kitty_pid" 2>/dev/null || fail "kitty ended before it showed a window"
   window=$(xdotool search --onlyvisible --pid "$kitty_pid" 2>/dev/null | head -1)
@@ -49,6 +51,7 @@ wait_until 30 "the main menu" output_has "Exit to DOS"
 # program's processor time stands still.
 galo_pid=$(pgrep -f "^$galo_en /S:1 /F:RESULT" | head -1)
 [ -n "$galo_pid" ] || fail "no program in the kitty window"
+at_exit "kill $galo_pid"
 wait_key_wait 30 "$galo_pid" "the menu to wait for a key"
 started=$(date +%s.%N)
 bytes_before=$(stat -c %s "$work/out.bin")
@@ -84,9 +87,15 @@ PY
 wait_until 60 "the window to show the chart pixel for pixel" shows_picture
 cat "$work/same.txt"
 
+# Esc leaves the chart; the menu opens with its animation, and the next Esc
+# is for the menu once it waits for a key.
+chart_bytes=$(stat -c %s "$work/out.bin")
+menu_again() { tail -c +"$((chart_bytes + 1))" "$work/out.bin" | grep -aq "Exit to DOS"; }
 press Escape
+wait_until 30 "the menu after the chart" menu_again
+wait_key_wait 30 "$galo_pid" "the menu to wait for a key after the chart"
 press Escape
-wait_until 60 "the program's end" file_exists "$work/ended"
+wait_until 60 "the program's end" program_ended
 
 python3 - "$work/out.bin" "$bytes_before" "$bytes_after" "$started" "$ended" <<'PY' ||
 import re, sys

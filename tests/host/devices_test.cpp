@@ -248,12 +248,15 @@ TEST(VideoDevice, InputOnTheTurnsFileWakesTheDeviceToReadIt) {
   EXPECT_EQ(read, "ab");
 }
 
-// A presenter that asks for a redraw whenever the test says the terminal
-// was resized, and notes when each refresh came and why.
+// A presenter in a resize storm that never lets up: the terminal is
+// resized again at once after every redraw, until the storm ends. It notes
+// when each refresh came and why.
 class ResizedPresenter final : public Presenter {
  public:
   void refresh(const Display& display) override {
-    const bool redraw = resized.exchange(false);
+    const bool redraw = resized.exchange(storming.load());
+    // The resize's signal rings the device, as the terminal's does.
+    if (storming.load()) device->wake().ring();
     const std::lock_guard lock(mutex);
     refreshes.push_back({std::chrono::steady_clock::now(), redraw, display.mode()});
   }
@@ -265,19 +268,22 @@ class ResizedPresenter final : public Presenter {
     bool redraw;
     ScreenMode mode;
   };
+  const VideoDevice* device = nullptr;
+  std::atomic<bool> storming{false};
   std::atomic<bool> resized{false};
   std::mutex mutex;
   std::vector<Refresh> refreshes;
 };
 
-// A storm of resizes (each one rings the device, as the signal does) is
-// drawn anew once a redraw interval, frames handed over meanwhile wait for
-// that redraw, a new mode is shown at once, and the last resize is drawn
-// after the storm.
+// A storm of resizes is drawn anew once a redraw interval, and frames
+// handed over meanwhile wait for that redraw (none is shown on its own); a
+// new mode is shown at once, and the storm's last resize is drawn after
+// it.
 TEST(VideoDevice, AResizeStormIsDrawnAnewOnceARedrawInterval) {
   WakeEvent programWake;
   ResizedPresenter presenter;
   VideoDevice video(presenter, programWake);
+  presenter.device = &video;
   video.start();
   Display display;
   display.setScreenMode(ScreenMode::Gfx640x480x16);
@@ -288,14 +294,9 @@ TEST(VideoDevice, AResizeStormIsDrawnAnewOnceARedrawInterval) {
     return std::count_if(presenter.refreshes.begin(), presenter.refreshes.end(),
                          [](const ResizedPresenter::Refresh& r) { return r.redraw; });
   };
-  std::atomic<bool> storming{true};
-  std::thread storm([&] {
-    while (storming.load()) {
-      presenter.resized.store(true);
-      video.wake().ring();
-      std::this_thread::sleep_for(2ms);
-    }
-  });
+  presenter.storming.store(true);
+  presenter.resized.store(true);
+  video.wake().ring();  // as the resize's signal does
   int16_t colour = 0;
   waitUntil(
       [&] {
@@ -309,24 +310,24 @@ TEST(VideoDevice, AResizeStormIsDrawnAnewOnceARedrawInterval) {
   display.setScreenMode(ScreenMode::Gfx320x200x256);
   video.refresh(display);
   waitUntil([&] { return video.caughtUp(); }, "the new mode to be shown");
-  storming.store(false);
-  storm.join();
+  presenter.storming.store(false);
   waitUntil([&] { return !presenter.resized.load(); }, "the storm's last resize to be drawn");
   video.finish(display);
 
   const std::lock_guard lock(presenter.mutex);
   std::optional<std::chrono::steady_clock::time_point> lastRedraw;
-  for (std::size_t n = 0; n < presenter.refreshes.size(); ++n) {
+  std::size_t redrawsInTheStorm = 0;
+  for (std::size_t n = 1; n < presenter.refreshes.size(); ++n) {
     const ResizedPresenter::Refresh& refresh = presenter.refreshes[n];
-    if (!refresh.redraw || refresh.mode != ScreenMode::Gfx640x480x16) continue;
+    if (refresh.mode != ScreenMode::Gfx640x480x16) continue;
+    EXPECT_TRUE(refresh.redraw) << "refresh " << n << " came between the storm's redraws";
     if (lastRedraw) {
       EXPECT_GE(refresh.at - *lastRedraw, 100ms) << "redraw at refresh " << n;
     }
     lastRedraw = refresh.at;
+    ++redrawsInTheStorm;
   }
-  // The frames handed over in the storm were held for its redraws: far
-  // fewer were shown than were handed over.
-  EXPECT_LT(presenter.refreshes.size() * 4, static_cast<std::size_t>(colour)) << colour;
+  EXPECT_GE(redrawsInTheStorm, 4U);
   EXPECT_EQ(presenter.refreshes.back().mode, ScreenMode::Gfx320x200x256);
 }
 
