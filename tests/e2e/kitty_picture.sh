@@ -49,7 +49,10 @@ press() { xdotool key "$1"; }
 wait_until 30 "the main menu" output_has "Exit to DOS"
 # The menu waits for a key once its opening animation is over: the
 # program's processor time stands still.
-galo_pid=$(pgrep -f "^$galo_en /S:1 /F:RESULT" | head -1)
+galo_pid=""
+for pid in $(pgrep -f "^$galo_en /S:1 /F:RESULT"); do
+  [ "$(readlink "/proc/$pid/cwd")" = "$(realpath "$work")" ] && galo_pid=$pid
+done
 [ -n "$galo_pid" ] || fail "no program in the kitty window"
 at_exit "kill $galo_pid"
 wait_key_wait 30 "$galo_pid" "the menu to wait for a key"
