@@ -135,7 +135,7 @@ TEST(KittyPictureTest, AFrameIsTheFramebufferDeflatedAndFarSmallerThanItsRawPixe
     int width, height;
   };
   const Size sizes[] = {
-      {ScreenMode::Gfx640x480x16, 963, 722},    // the terminal: no whole scale
+      {ScreenMode::Gfx640x480x16, 963, 722},    // a kitty window: no whole scale
       {ScreenMode::Gfx640x480x16, 1280, 960},   // scale 2
       {ScreenMode::Gfx640x480x16, 600, 450},    // averaged
       {ScreenMode::Gfx320x200x256, 1280, 960},  // scale 4
