@@ -110,6 +110,11 @@ int64_t HostPresenter::busyRefreshIntervalNanoseconds() const {
   return Presenter::busyRefreshIntervalNanoseconds();
 }
 
+int64_t HostPresenter::redrawIntervalNanoseconds() const {
+  if (lastShownIn_ == ShownIn::Terminal) return terminal_->redrawIntervalNanoseconds();
+  return Presenter::redrawIntervalNanoseconds();
+}
+
 void HostPresenter::poll() {
   if (!windowShown_) return;
   try {

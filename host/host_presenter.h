@@ -38,6 +38,7 @@ class HostPresenter final : public Presenter {
   void showFailureNote(std::string_view note) override;
   // The pace that whatever shows the screen now asks for.
   int64_t busyRefreshIntervalNanoseconds() const override;
+  int64_t redrawIntervalNanoseconds() const override;
 
   ShownIn choose(const Display& display);
   // Where the last refresh showed the screen.

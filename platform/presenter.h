@@ -30,6 +30,9 @@ class Presenter {
   // output is expensive for its reader (pictures in a terminal) asks for
   // fewer frames then; outside timed tests every change is shown.
   virtual int64_t busyRefreshIntervalNanoseconds() const { return 1'000'000'000 / 60; }
+  // The shortest time between two redraws that needsRefresh asks for: a
+  // storm of resizes is drawn anew once in this time, not once a resize.
+  virtual int64_t redrawIntervalNanoseconds() const { return 0; }
   // Whether a person can see the display as it is now. A failure shown on
   // a screen nobody sees must be told some other way.
   virtual bool showsScreen(const Display&) { return true; }

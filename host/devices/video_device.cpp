@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "host/devices/device_thread.h"
@@ -162,10 +163,21 @@ bool VideoDevice::takePending(uint64_t& number) {
 
 void VideoDevice::run() {
   int64_t lastShown = steadyNow() - kShortestFrameNanoseconds;
+  // When the presenter last drew everything anew at its own request (a
+  // resize), and until when the next such redraw waits; -1: none waits.
+  int64_t lastRedraw = 0;
+  bool redrawnOnce = false;
+  int64_t redrawDue = -1;
   for (;;) {
     // Once the presenter failed the program is told and ends; until then
     // the device sleeps until it is woken, not on input it no longer reads.
-    wake_.wait(turnWait_ && !failed_.load() ? turnWait_() : WakeWait{});
+    WakeWait until = turnWait_ && !failed_.load() ? turnWait_() : WakeWait{};
+    if (redrawDue >= 0) {
+      const int64_t left = std::max<int64_t>(redrawDue - steadyNow(), 0);
+      until.timeoutNanoseconds =
+          until.timeoutNanoseconds < 0 ? left : std::min(until.timeoutNanoseconds, left);
+    }
+    wake_.wait(until);
     bool snapshot = false;
     bool finishing = false;
     uint64_t taken = 0;
@@ -179,18 +191,45 @@ void VideoDevice::run() {
     for (const auto& job : jobs) guarded(job);
     const bool failed = failed_.load();
     if (!finishing && !failed) {
-      bool redraw = shown_.needsRefresh();
-      {
-        const std::lock_guard lock(mutex_);
-        redraw = redraw || pendingFull_;
-      }
+      // A resize storm: everything is drawn anew at most once a redraw
+      // interval, with the newest screen; snapshots meanwhile wait (only
+      // the newest is kept), since each would be drawn in full too. A new
+      // mode is drawn in full at once in any case.
+      bool asked = false;
+      bool pending = false;
+      const auto held = [&] {
+        asked = shown_.needsRefresh();
+        bool newMode = false;
+        {
+          const std::lock_guard lock(mutex_);
+          pending = pendingFull_;
+          newMode = pending && pending_.carried().mode() != showing_.mode();
+        }
+        redrawDue = -1;
+        if (!asked || !redrawnOnce || newMode) return false;
+        const int64_t due = lastRedraw + shown_.redrawIntervalNanoseconds();
+        if (steadyNow() >= due) return false;
+        redrawDue = due;
+        return true;
+      };
+      bool redraw = !held() && (asked || pending);
       if (redraw) {
         // At most 60 frames a second: a burst of snapshots waits here and
-        // only the newest of them is shown.
+        // only the newest of them is shown. A resize during the wait is
+        // held as any other.
         const int64_t since = steadyNow() - lastShown;
-        if (since < kShortestFrameNanoseconds) sleepFor(kShortestFrameNanoseconds - since);
+        if (since < kShortestFrameNanoseconds) {
+          sleepFor(kShortestFrameNanoseconds - since);
+          redraw = !held() && (asked || pending);
+        }
+      }
+      if (redraw) {
         snapshot = takePending(taken);
         lastShown = steadyNow();
+        if (asked) {
+          lastRedraw = lastShown;
+          redrawnOnce = true;
+        }
         guarded([&] { shown_.refresh(showing_); });
         if (snapshot) framesShown_.fetch_add(1);
         busyInterval_.store(shown_.busyRefreshIntervalNanoseconds(), std::memory_order_relaxed);

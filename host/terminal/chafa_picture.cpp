@@ -4,44 +4,34 @@
 
 #include <algorithm>
 
+#include "host/terminal/picture_scaling.h"
 #include "platform/display.h"
-#include "platform/display/palette.h"
 #include "platform/numbers.h"
 
 namespace galo {
 namespace {
 
 int ceilDivide(int value, int divisor) {
-  return (value + divisor - 1) / divisor;
+  return static_cast<int>((int64_t{value} + divisor - 1) / divisor);
 }
 
-// The framebuffer's colours as RGBA, scaled to width x height by repeating
-// pixels (exactly, when the scale is whole), on a black canvas of
+// The framebuffer's picture at width x height (repeated pixels, or the
+// area average below the framebuffer's size) as RGBA on a black canvas of
 // canvasWidth x canvasHeight.
 void scaleFramebuffer(const Display& display, int width, int height, int canvasWidth,
                       int canvasHeight, std::vector<uint8_t>& rgba) {
   rgba.assign(static_cast<std::size_t>(canvasWidth) * static_cast<std::size_t>(canvasHeight) * 4,
               0);
   for (std::size_t at = 3; at < rgba.size(); at += 4) rgba[at] = 255;
-  const int sourceWidth = display.pixelWidth();
-  const int sourceHeight = display.pixelHeight();
-  if (sourceWidth <= 0 || sourceHeight <= 0) return;
-  const bool sixteenColours = display.mode() == ScreenMode::Gfx640x480x16;
-  const std::span<const uint8_t> pixels = display.pixels();
-  std::vector<int> sourceX(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x) {
-    sourceX[static_cast<std::size_t>(x)] = x * sourceWidth / width;
-  }
+  std::vector<uint8_t> rgb;
+  framebufferPicture(display, width, height, rgb);
   for (int y = 0; y < height && y < canvasHeight; ++y) {
-    const uint8_t* line =
-        pixels.data() + static_cast<std::ptrdiff_t>(y * sourceHeight / height) * sourceWidth;
+    const uint8_t* in = rgb.data() + static_cast<std::ptrdiff_t>(y) * width * 3;
     uint8_t* out = rgba.data() + static_cast<std::ptrdiff_t>(y) * canvasWidth * 4;
     for (int x = 0; x < width && x < canvasWidth; ++x) {
-      const uint8_t index = line[sourceX[static_cast<std::size_t>(x)]];
-      const Rgb& rgb = sixteenColours ? pcColours()[index & 15U] : defaultVgaPalette()[index];
-      out[x * 4] = rgb.r;
-      out[x * 4 + 1] = rgb.g;
-      out[x * 4 + 2] = rgb.b;
+      out[x * 4] = in[x * 3];
+      out[x * 4 + 1] = in[x * 3 + 1];
+      out[x * 4 + 2] = in[x * 3 + 2];
     }
   }
 }
@@ -67,22 +57,28 @@ PictureLayout pictureLayout(PictureKind kind, TerminalSize terminal, CellSize ce
       framebufferWidth < 1 || framebufferHeight < 1 || kind == PictureKind::None) {
     return {};
   }
+  // Every size below is worked out in 64 bits or doubles and capped before
+  // it becomes an int: a terminal may say anything about its cells.
   PictureLayout layout;
   if (kind == PictureKind::Symbols) {
     // 4 wide for 3 high, in pixels of the terminal's cells.
     layout.rows = terminal.rows;
-    layout.columns =
-        static_cast<int>(roundHalfEven(layout.rows * 4.0 * cell.height / (3.0 * cell.width)));
+    const double columns =
+        std::clamp(roundHalfEven(layout.rows * 4.0 * cell.height / (3.0 * cell.width)), 1.0,
+                   static_cast<double>(terminal.columns) + 1);
+    layout.columns = static_cast<int>(columns);
     if (layout.columns > terminal.columns) {
       layout.columns = terminal.columns;
-      layout.rows = std::max(1, static_cast<int>(roundHalfEven(layout.columns * 3.0 * cell.width /
-                                                               (4.0 * cell.height))));
+      layout.rows = static_cast<int>(
+          std::clamp(roundHalfEven(layout.columns * 3.0 * cell.width / (4.0 * cell.height)), 1.0,
+                     static_cast<double>(terminal.rows)));
     }
-    layout.columns = std::max(layout.columns, 1);
     return layout;
   }
-  const int roomWidth = terminal.columns * cell.width;
-  const int roomHeight = std::max(terminal.rows - 1, 1) * cell.height;
+  const auto roomWidth = static_cast<int>(
+      std::min<int64_t>(int64_t{terminal.columns} * cell.width, kLargestPictureSide));
+  const auto roomHeight = static_cast<int>(std::min<int64_t>(
+      int64_t{std::max(terminal.rows - 1, 1)} * cell.height, kLargestPictureSide * 3 / 4));
   // The largest whole multiple of the framebuffer's width whose 4:3 shape
   // fits; else the largest 4:3 picture that fits at all.
   int scale = 0;
@@ -91,8 +87,8 @@ PictureLayout pictureLayout(PictureKind kind, TerminalSize terminal, CellSize ce
     ++scale;
   }
   layout.width = scale > 0 ? framebufferWidth * scale : std::min(roomWidth, roomHeight * 4 / 3);
-  layout.height = std::max(1, static_cast<int>(roundHalfEven(layout.width * 3.0 / 4.0)));
   layout.width = std::max(layout.width, 1);
+  layout.height = std::max(1, static_cast<int>(roundHalfEven(layout.width * 3.0 / 4.0)));
   layout.columns = ceilDivide(layout.width, cell.width);
   layout.rows = ceilDivide(layout.height, cell.height);
   return layout;
@@ -122,7 +118,7 @@ std::vector<std::string> ChafaPicture::draw(const Display& display, const Pictur
                                             CellSize cell) {
   std::vector<std::string> out;
   if (layout.columns < 1 || layout.rows < 1 || kind_ == PictureKind::None ||
-      kind_ == PictureKind::Sixel) {
+      kind_ == PictureKind::Sixel || kind_ == PictureKind::Kitty) {
     return out;
   }
   ChafaCanvasConfig* config = chafa_canvas_config_new();
@@ -141,14 +137,18 @@ std::vector<std::string> ChafaPicture::draw(const Display& display, const Pictur
     scaleFramebuffer(display, canvasWidth, canvasHeight, canvasWidth, canvasHeight, rgba_);
   } else {
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_pixel_mode(
-        config, kind_ == PictureKind::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_ITERM2);
-    // These protocols place the picture over whole cells.
-    canvasWidth = layout.columns * cell.width;
-    canvasHeight = layout.rows * cell.height;
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_ITERM2);
+    // The protocol places the picture over whole cells; however large the
+    // terminal says they are, the canvas stays within the largest picture.
+    canvasWidth = static_cast<int>(
+        std::min<int64_t>(int64_t{layout.columns} * cell.width, kLargestPictureSide));
+    canvasHeight = static_cast<int>(
+        std::min<int64_t>(int64_t{layout.rows} * cell.height, kLargestPictureSide));
     chafa_canvas_config_set_geometry(config, layout.columns, layout.rows);
-    chafa_canvas_config_set_cell_geometry(config, cell.width, cell.height);
-    scaleFramebuffer(display, layout.width, layout.height, canvasWidth, canvasHeight, rgba_);
+    chafa_canvas_config_set_cell_geometry(config, std::max(1, canvasWidth / layout.columns),
+                                          std::max(1, canvasHeight / layout.rows));
+    scaleFramebuffer(display, std::min(layout.width, canvasWidth),
+                     std::min(layout.height, canvasHeight), canvasWidth, canvasHeight, rgba_);
   }
   ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), canvasWidth,

@@ -1,8 +1,9 @@
 #pragma once
 // A graphics mode's framebuffer as the terminal can show it, made by Chafa:
-// one image in kitty's or iTerm2's protocol, or a mosaic of block symbols
-// in the terminal's colours. (Sixel is SixelPicture's: Chafa would sample
-// a palette for it where the framebuffer has one already.)
+// one image in iTerm2's protocol, or a mosaic of block symbols in the
+// terminal's colours. (Sixel is SixelPicture's: Chafa would sample a
+// palette for it where the framebuffer has one already; kitty's is
+// KittyPicture's, deflated, where Chafa sends raw pixels.)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,8 +53,8 @@ class ChafaPicture {
   PictureKind kind() const { return kind_; }
   // The picture of the display's framebuffer: for symbols one string per
   // row of cells, each to be written from the row's first cell with the
-  // colours reset after it; for kitty's and iTerm2's protocols one string,
-  // written at the picture's top-left cell. Nothing for sixel.
+  // colours reset after it; for iTerm2's protocol one string, written at
+  // the picture's top-left cell. Nothing for sixel and kitty's.
   std::vector<std::string> draw(const Display& display, const PictureLayout& layout, CellSize cell);
 
  private:

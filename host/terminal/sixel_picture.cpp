@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/terminal/picture_scaling.h"
 #include "platform/display.h"
-#include "platform/display/palette.h"
 
 namespace galo {
 namespace {
@@ -72,20 +72,101 @@ uint8_t xtermLevelOfPercent(int percent) {
   return xtermLevel(std::clamp(percent, 0, 100));
 }
 
+namespace {
+
+// A channel level rounded to the nearest multiple of step, at most 255.
+uint8_t quantised(uint8_t level, int step) {
+  return static_cast<uint8_t>(std::min((level + step / 2) / step * step, 255));
+}
+
+uint32_t keyOf(const Rgb& rgb, int step) {
+  return static_cast<uint32_t>(quantised(rgb.r, step)) << 16 |
+         static_cast<uint32_t>(quantised(rgb.g, step)) << 8 | quantised(rgb.b, step);
+}
+
+}  // namespace
+
 std::string SixelPicture::draw(const Display& display, int width, int height) {
   std::string out;
+  step_ = 0;
   const int sourceWidth = display.pixelWidth();
   const int sourceHeight = display.pixelHeight();
   if (width < 1 || height < 1 || sourceWidth < 1 || sourceHeight < 1) return out;
-  const std::span<const uint8_t> pixels = display.pixels();
+  width = std::min(width, kLargestPictureSide);
+  height = std::min(height, kLargestPictureSide);
+  if (pictureIsAveraged(display, width, height)) {
+    averageIntoRegisters(display, width, height);
+    encode(out, averaged_.data(), width, height, width, height, averagedPercents_);
+    return out;
+  }
+  Percents percents{};
+  for (int index = 0; index < 256; ++index) {
+    const Rgb& rgb = colourOfPixel(display, static_cast<uint8_t>(index));
+    percents[static_cast<std::size_t>(index)] = {static_cast<uint8_t>(sixelPercentOf(rgb.r)),
+                                                 static_cast<uint8_t>(sixelPercentOf(rgb.g)),
+                                                 static_cast<uint8_t>(sixelPercentOf(rgb.b))};
+  }
+  encode(out, display.pixels().data(), sourceWidth, sourceHeight, width, height, percents);
+  return out;
+}
+
+void SixelPicture::averageIntoRegisters(const Display& display, int width, int height) {
+  averageFramebuffer(display, width, height, averages_);
+  seen_.resize((std::size_t{1} << 24) / 64);
+  const auto mark = [&](uint32_t key) {
+    uint64_t& word = seen_[key / 64];
+    const uint64_t bit = uint64_t{1} << (key % 64);
+    const bool fresh = (word & bit) == 0;
+    word |= bit;
+    return fresh;
+  };
+  const auto unmarkAll = [&](int step) {
+    for (const Rgb& rgb : averages_) seen_[keyOf(rgb, step) / 64] = 0;
+  };
+  // The finest step whose colours fit the registers: a step of 64 leaves
+  // 5 levels a channel, 125 colours, so the search always ends.
+  int step = 1;
+  for (;; step *= 2) {
+    int colours = 0;
+    for (const Rgb& rgb : averages_) {
+      if (mark(keyOf(rgb, step)) && ++colours > kRegisters) break;
+    }
+    if (colours <= kRegisters) break;
+    unmarkAll(step);
+  }
+  // The colours in order, one register each; then every pixel its register.
+  std::vector<uint32_t> keys;
+  for (std::size_t word = 0; word < seen_.size(); ++word) {
+    for (uint64_t bits = seen_[word]; bits != 0; bits &= bits - 1) {
+      keys.push_back(
+          static_cast<uint32_t>(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))));
+    }
+  }
+  unmarkAll(step);
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    averagedPercents_[n] = {
+        static_cast<uint8_t>(sixelPercentOf(static_cast<uint8_t>(keys[n] >> 16))),
+        static_cast<uint8_t>(sixelPercentOf(static_cast<uint8_t>(keys[n] >> 8))),
+        static_cast<uint8_t>(sixelPercentOf(static_cast<uint8_t>(keys[n])))};
+  }
+  averaged_.resize(averages_.size());
+  for (std::size_t at = 0; at < averages_.size(); ++at) {
+    const auto found = std::lower_bound(keys.begin(), keys.end(), keyOf(averages_[at], step));
+    averaged_[at] = static_cast<uint8_t>(found - keys.begin());
+  }
+  step_ = step;
+}
+
+void SixelPicture::encode(std::string& out, const uint8_t* pixels, int sourceWidth,
+                          int sourceHeight, int width, int height, const Percents& percents) {
   const auto sourceRow = [&](int y) {
-    return pixels.data() + static_cast<std::ptrdiff_t>(y * sourceHeight / height) * sourceWidth;
+    return pixels + static_cast<std::ptrdiff_t>(int64_t{y} * sourceHeight / height) * sourceWidth;
   };
 
   runSource_.clear();
   runStart_.clear();
   for (int x = 0; x < width; ++x) {
-    const int source = x * sourceWidth / width;
+    const auto source = static_cast<int>(int64_t{x} * sourceWidth / width);
     if (runSource_.empty() || runSource_.back() != source) {
       runSource_.push_back(source);
       runStart_.push_back(x);
@@ -112,23 +193,21 @@ std::string SixelPicture::draw(const Display& display, int width, int height) {
   appendNumber(out, width);
   out.push_back(';');
   appendNumber(out, height);
-  const std::array<Rgb, 256>& palette = defaultVgaPalette();
   int registers = 0;
   for (int index = 0; index < 256; ++index) {
     if (!used[static_cast<std::size_t>(index)]) continue;
     register_[static_cast<std::size_t>(index)] = registers;
-    const Rgb& rgb = palette[static_cast<std::size_t>(index)];
+    const std::array<uint8_t, 3>& percent = percents[static_cast<std::size_t>(index)];
     out.push_back('#');
     appendNumber(out, registers);
     out += ";2;";
-    appendNumber(out, sixelPercentOf(rgb.r));
+    appendNumber(out, percent[0]);
     out.push_back(';');
-    appendNumber(out, sixelPercentOf(rgb.g));
+    appendNumber(out, percent[1]);
     out.push_back(';');
-    appendNumber(out, sixelPercentOf(rgb.b));
+    appendNumber(out, percent[2]);
     ++registers;
   }
-
   // Every band leaves bits_ all zero behind it, and inBand_ false; a draw
   // cut short (out of memory) leaves them to be cleared.
   if (!clean_ || bits_.size() != static_cast<std::size_t>(256 * runs)) {
@@ -201,7 +280,6 @@ std::string SixelPicture::draw(const Display& display, int width, int height) {
   }
   out += "\x1b\\";
   clean_ = true;
-  return out;
 }
 
 }  // namespace galo

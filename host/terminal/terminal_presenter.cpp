@@ -76,14 +76,24 @@ int64_t TerminalPresenter::busyRefreshIntervalNanoseconds() const {
   if (showing_ != Showing::Picture) return Presenter::busyRefreshIntervalNanoseconds();
   const int64_t base =
       picture_->kind() == PictureKind::Symbols ? kSymbolPictureInterval : kPixelPictureInterval;
-  const auto forBytes =
+  // Every picture written counts against the byte budget, also those that
+  // are shown at once whatever it says (a new mode, a screen outside a
+  // test): the next one during a test waits until they are all paid for.
+  // (Those before the last wait kLongestBusyInterval at most.)
+  const auto forLast =
       static_cast<int64_t>(static_cast<double>(lastPictureBytes_) * 1e9 / kBusyBytesPerSecond);
+  const int64_t forBytes =
+      std::min(budgetFreeAt_ - lastPictureAt_, std::max(forLast, kLongestBusyInterval));
   const int64_t forCost = std::min(lastPictureCost_ * kBusyCostShare, kLongestBusyInterval);
   return std::max({base, forBytes, forCost});
 }
 
 void TerminalPresenter::choosePictureLater(PictureChooser chooser) {
   chooser_ = std::move(chooser);
+}
+
+int64_t TerminalPresenter::redrawIntervalNanoseconds() const {
+  return std::max(busyRefreshIntervalNanoseconds(), kShortestRedrawInterval);
 }
 
 void TerminalPresenter::refresh(const Display& display) {
@@ -132,7 +142,13 @@ void TerminalPresenter::refresh(const Display& display) {
   port_.write(out);
   // What a new picture cost the program: made and written (a
   // terminal slow to read it holds the write up).
-  if (newPicture) lastPictureCost_ = std::max<int64_t>(costClock_() - started, 0);
+  if (newPicture) {
+    lastPictureCost_ = std::max<int64_t>(costClock_() - started, 0);
+    budgetFreeAt_ =
+        std::max(budgetFreeAt_, started) +
+        static_cast<int64_t>(static_cast<double>(lastPictureBytes_) * 1e9 / kBusyBytesPerSecond);
+    lastPictureAt_ = started;
+  }
 }
 
 void TerminalPresenter::finish(const Display& display) {
@@ -336,6 +352,8 @@ bool TerminalPresenter::drawPicture(const Display& display, std::string& out) {
   std::vector<std::string> rows;
   if (picture_->kind() == PictureKind::Sixel) {
     rows.push_back(sixel_.draw(display, layout.width, layout.height));
+  } else if (picture_->kind() == PictureKind::Kitty) {
+    rows.push_back(kitty_.draw(display, layout.width, layout.height));
   } else {
     rows = picture_->draw(display, layout, cell);
   }

@@ -6,7 +6,7 @@
 // on, the program owns an 80 x 25 grid at the terminal's top left, redrawn
 // cell by cell where it changed. The graphics modes, when no window can show
 // them, become a picture at the terminal's top left: pixels where the
-// terminal has an image protocol (sixel of our own, kitty's and iTerm2's
+// terminal has an image protocol (sixel and kitty's of our own, iTerm2's
 // through Chafa), block symbols otherwise (through Chafa).
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/terminal/chafa_picture.h"
+#include "host/terminal/kitty_picture.h"
 #include "host/terminal/sixel_picture.h"
 #include "host/terminal/terminal.h"
 #include "host/terminal/terminal_abilities.h"
@@ -47,15 +48,21 @@ class TerminalPresenter final : public Presenter {
   void finish(const Display& display) override;
   bool needsRefresh() const override { return port_.redrawRequested(); }
   // While a picture is shown during a timed test: a pixel picture at most
-  // 4 times a second, symbols 10 times, and less often still when a frame
-  // is so large that the terminal would read more than kBusyBytesPerSecond,
-  // or so costly to make and write that it would take more than one part
-  // in kBusyCostShare of the test's time from the program.
+  // 4 times a second, symbols 10 times, and less often still when the
+  // pictures written so far would have the terminal read more than
+  // kBusyBytesPerSecond, or when one is so costly to make and write that
+  // it would take more than one part in kBusyCostShare of the test's time
+  // from the program.
   int64_t busyRefreshIntervalNanoseconds() const override;
   static constexpr double kBusyBytesPerSecond = 250'000;
   static constexpr int64_t kBusyCostShare = 50;
   // A picture is still drawn at least this often, however much it costs.
   static constexpr int64_t kLongestBusyInterval = 5'000'000'000;
+  // A storm of resizes is drawn anew at most once in this time: the busy
+  // pace, at least kShortestRedrawInterval, so that neither the terminal's
+  // byte budget nor a timed test's share is broken by resizing.
+  int64_t redrawIntervalNanoseconds() const override;
+  static constexpr int64_t kShortestRedrawInterval = 100'000'000;
 
   // The clock, in nanoseconds, that times what a picture costs; the real
   // steady clock unless a test hands in its own.
@@ -119,6 +126,7 @@ class TerminalPresenter final : public Presenter {
   std::optional<ChafaPicture> picture_;
   PictureChooser chooser_;
   SixelPicture sixel_;
+  KittyPicture kitty_;
   CellSize probedCell_;
   std::vector<std::string> shownPicture_;
   PictureLayout pictureLayout_;
@@ -128,6 +136,10 @@ class TerminalPresenter final : public Presenter {
   std::size_t lastPictureBytes_ = 0;
   CostClock costClock_;
   int64_t lastPictureCost_ = 0;
+  // The byte budget as a bucket: when the last picture began, and when
+  // every picture's bytes so far are paid for at kBusyBytesPerSecond.
+  int64_t lastPictureAt_ = 0;
+  int64_t budgetFreeAt_ = 0;
   // The terminal's own state, as far as this presenter knows it.
   bool cursorKnown_ = false;
   int cursorRow_ = 0;

@@ -4,11 +4,13 @@
 # `galo_en /S:1` to the test chart; a screenshot of the xterm shows the chart
 # at a whole-number scale at its top left, pixel for pixel the
 # framebuffer's picture (F12), at scale 1 in an xterm of 120 x 40 cells and
-# at scale 2 in one of 216 x 76. Esc gives back the very menu that was there
-# before the tests, and the exit leaves nothing of the picture around the
-# shell's prompt.
+# at scale 2 in one of 216 x 76. In one of 100 x 40 the CPU chart does not
+# fit at scale 1 and is shown at 600 x 450: each pixel the area average of
+# the framebuffer's, within the bound of the palette's quantisation. Esc
+# gives back the very menu that was there before the tests, and the exit
+# leaves nothing of the picture around the shell's prompt.
 # Usage: xterm_sixel.sh <galo_en> [<galo_es>]   (GALO_XTERM_SCALE=2 for the
-# case at scale 2)
+# case at scale 2, GALO_XTERM_SCALE=average for the one below scale 1)
 set -u
 galo_en=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,13 +30,14 @@ file_exists() { [ -s "$1" ]; }
 program_ended() { [ -e "$work/ended" ]; }
 
 # One xterm, one case: COLUMNS x ROWS cells, in which the 640 x 480 chart
-# is shown at SCALE. The fixed font's cells are 6 x 13 pixels: 120 x 40
+# is shown at SCALE; or, with SCALE "average", the CPU chart at WIDTH x
+# HEIGHT, below its size. The fixed font's cells are 6 x 13 pixels: 120 x 40
 # cells hold 640 x 480 at scale 1 with the last row free, 216 x 76 hold
 # 1280 x 960. The program gets no DISPLAY: with one it would open its own
 # window for the graphics screens (over the xterm, on the same server)
 # instead of drawing them in the terminal.
 run_case() {
-  local columns=$1 rows=$2 scale=$3
+  local columns=$1 rows=$2 scale=$3 width=${4:-} height=${5:-}
   local dir="$work/scale$scale"
   mkdir -p "$dir"
   xterm -ti vt340 -geometry "${columns}x${rows}+0+0" -fn fixed -b 0 -bw 0 \
@@ -61,25 +64,41 @@ run_case() {
   forget_shot
   wait_until 30 "the main menu at scale $scale" shows_menu
   cp "$work/shot.png" "$dir/menu.png"
-  press Return
-  wait_until 240 "the test chart (RESULT.TXT) at scale $scale" file_exists "$dir/RESULT.TXT"
+  if [ "$scale" = average ]; then
+    # The CPU chart writes its report on P: until it is up, a P is typed
+    # ahead into the test or flushed, and the next one is pressed.
+    press Down
+    press Return
+    cpu_chart_up() { press p; wait_file_briefly "$dir/RESULT.TXT"; }
+    wait_until 240 "the CPU chart (RESULT.TXT on P)" cpu_chart_up
+  else
+    press Return
+    wait_until 240 "the test chart (RESULT.TXT) at scale $scale" file_exists "$dir/RESULT.TXT"
+  fi
   press F12
   wait_until 20 "the F12 picture at scale $scale" compgen -G "$dir/*.PNG" >/dev/null
   picture=$(compgen -G "$dir/*.PNG" | head -1)
   # F12 saves the framebuffer as it is; the terminal shows the chart once
   # the screenshots stop changing and agree with it.
   : >"$work/same.txt"
-  same_as_picture() { settled && check same "$work/shot.png" "$picture" "$scale" >"$work/same.txt"; }
+  if [ "$scale" = average ]; then
+    same_as_picture() {
+      settled && check average "$work/shot.png" "$picture" "$width" "$height" >"$work/same.txt"
+    }
+  else
+    same_as_picture() { settled && check same "$work/shot.png" "$picture" "$scale" >"$work/same.txt"; }
+  fi
   deadline=$((SECONDS + 60))
   forget_shot
   until same_as_picture; do
     if ((SECONDS >= deadline)); then
       cat "$work/same.txt"
-      fail "the xterm does not show the framebuffer's picture pixel for pixel at scale $scale within 60 s"
+      fail "the xterm does not show the framebuffer's picture at scale $scale within 60 s"
     fi
     sleep 0.1
   done
   cat "$work/same.txt"
+  cp "$work/shot.png" "$dir/chart.png"
 
   press Escape
   forget_shot
@@ -99,6 +118,15 @@ run_case() {
 }
 
 press() { xdotool key "$1"; }
+# A file that appears within two looks, a second apart.
+wait_file_briefly() {
+  local look
+  for look in 1 2; do
+    file_exists "$1" && return 0
+    sleep 1
+  done
+  return 1
+}
 shoot() { xwd -silent -id "$window" 2>/dev/null | convert xwd:- "$work/shot.png" 2>/dev/null; }
 # The window as two screenshots in a row agree on it: this one (shot.png)
 # and the one the same wait took at its look before (shot.a.png). Each wait
@@ -117,9 +145,17 @@ shows_menu() { settled && check title "$work/shot.png" >/dev/null; }
 if [ "${GALO_XTERM_SCALE:-1}" = 2 ]; then
   start_xvfb_screen 1400x1050
   run_case 216 76 2
+elif [ "${GALO_XTERM_SCALE:-1}" = average ]; then
+  # 100 x 40 cells of 6 x 13: 600 x 507 pixels above the last row.
+  start_xvfb_screen 1024x768
+  run_case 100 40 average 600 450
 else
   start_xvfb_screen 1024x768
   run_case 120 40 1
 fi
 
-echo "PASS: xterm shows the chart in sixel pixel for pixel at scale ${GALO_XTERM_SCALE:-1}, and leaves nothing behind"
+if [ "${GALO_XTERM_SCALE:-1}" = average ]; then
+  echo "PASS: xterm shows the CPU chart below scale 1 as the framebuffer's area average, and leaves nothing behind"
+else
+  echo "PASS: xterm shows the chart in sixel pixel for pixel at scale ${GALO_XTERM_SCALE:-1}, and leaves nothing behind"
+fi

@@ -6,6 +6,11 @@
                                left at the whole-number SCALE (1 unless given),
                                pixel for pixel, and nothing is drawn beside or
                                below it
+  average SHOT PICTURE W H     the picture shown below its size at W x H: each
+                               pixel the mean colour of the framebuffer's area
+                               that it covers, within the bound that the
+                               palette's quantisation allows, and nothing
+                               drawn beside or below it
   identical SHOT OTHER         two screenshots are the same, pixel for pixel
   clean SHOT ROWS              below the first ROWS rows of cells the window
                                shows nothing but its background
@@ -18,6 +23,14 @@ level of the framebuffer's, every colour of the framebuffer shown as one
 and the same colour wherever it is, and no two of them shown alike. A
 pixel in the wrong place, a colour replaced by another one (as a sampled
 palette does with a rare colour) or a pixel left out all fail it.
+
+Below the framebuffer's size the picture is area-averaged, which gives
+more colours than the 256 registers: each channel of the mean, rounded to
+the level, is rounded again to a multiple of a step, the finest power of
+two (1, 2, 4, ... 64) that leaves at most 256 colours. `average` works out
+the exact mean and the same step from the framebuffer, and allows each
+channel step / 2 from the mean, half a level for the mean's own rounding
+and one level for the percentage.
 """
 import subprocess
 import sys
@@ -118,6 +131,68 @@ def same(shot, picture, scale):
     return verdict
 
 
+def axis_shares(source, size):
+    """For each of size pixels, the source pixels it covers and their shares,
+    in units of 1 / size of a source pixel (so a pixel's shares add up to
+    source)."""
+    out = []
+    for n in range(size):
+        start, end = n * source, (n + 1) * source
+        out.append([(s, min(end, (s + 1) * size) - max(start, s * size))
+                    for s in range(start // size, min(source, -(-end // size)))
+                    if min(end, (s + 1) * size) > max(start, s * size)])
+    return out
+
+
+def rounded_mean(total, count):
+    quotient, remainder = divmod(total, count)
+    if 2 * remainder > count or (2 * remainder == count and quotient % 2 == 1):
+        quotient += 1
+    return min(quotient, 255)
+
+
+def average(shot, picture, width, height):
+    source_width, source_height, raw = picture
+    shot_width, shot_height, shot_raw = shot
+    across = axis_shares(source_width, width)
+    down = axis_shares(source_height, height)
+    count = source_width * source_height
+    means = []  # the exact mean of each pixel, and it rounded to the level
+    for y in range(height):
+        rows = [(raw[s * source_width * 3:(s + 1) * source_width * 3], share) for s, share in down[y]]
+        for x in range(width):
+            sums = [0, 0, 0]
+            for row, row_share in rows:
+                for s, share in across[x]:
+                    weight = row_share * share
+                    for c in range(3):
+                        sums[c] += weight * row[s * 3 + c]
+            means.append(([v / count for v in sums], tuple(rounded_mean(v, count) for v in sums)))
+    step = 1
+    while len({tuple(min((v + step // 2) // step * step, 255) for v in level)
+               for _, level in means}) > 256:
+        step *= 2
+    bound = step / 2 + 1.5
+    worst, where = 0.0, None
+    for at, (exact, _) in enumerate(means):
+        x, y = at % width, at // width
+        got = shot_raw[(y * shot_width + x) * 3:(y * shot_width + x) * 3 + 3]
+        off = max(abs(got[c] - exact[c]) for c in range(3))
+        if off > worst:
+            worst, where = off, (x, y, tuple(got), tuple(round(v, 1) for v in exact))
+    print(f"{width}x{height} from {source_width}x{source_height}: step {step}, "
+          f"worst channel {worst:.1f} from the mean (bound {bound}) at {where}")
+    if worst > bound:
+        return 1
+    background = pixel(shot, shot_width - 1, shot_height - 1)
+    for y in range(0, shot_height, 2):
+        for x in range(0, shot_width, 2):
+            if (x >= width or y >= height) and pixel(shot, x, y) != background:
+                print(f"drawn outside the picture at {x},{y}: {pixel(shot, x, y)}")
+                return 1
+    return 0
+
+
 def identical(shot, other):
     if shot[:2] != other[:2]:
         print(f"sizes differ: {shot[:2]} and {other[:2]}")
@@ -151,6 +226,8 @@ def main():
         return title(shot)
     if what == "same":
         return same(shot, load(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 1)
+    if what == "average":
+        return average(shot, load(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]))
     if what == "identical":
         return identical(shot, load(sys.argv[3]))
     if what == "clean":

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "host/terminal/picture_scaling.h"
 #include "platform/display.h"
 #include "platform/numbers.h"
 
@@ -39,6 +40,45 @@ TEST(PictureLayoutTest, FillsTheTerminalAtFourToThreeAndWholeScalesForPixels) {
                                   << static_cast<int>(c.kind) << ": " << layout.columns << "x"
                                   << layout.rows << " " << layout.width << "x" << layout.height;
   }
+}
+
+// Whatever a terminal says of its cells and its size, the layout stays
+// within the terminal and no picture exceeds the largest each way.
+TEST(PictureLayoutTest, AnyCellSizeGivesALayoutWithinTheTerminalAndTheLargestPicture) {
+  const int sides[] = {-99999, -1, 0, 1, 6, 99999, 2147483647};
+  const TerminalSize terminals[] = {{1, 1}, {80, 25}, {400, 120}, {65535, 65535}};
+  const PictureKind kinds[] = {PictureKind::Sixel, PictureKind::Kitty, PictureKind::Iterm,
+                               PictureKind::Symbols};
+  for (const PictureKind kind : kinds) {
+    for (const TerminalSize& terminal : terminals) {
+      for (const int width : sides) {
+        for (const int height : sides) {
+          const PictureLayout layout = pictureLayout(kind, terminal, {width, height}, 640, 480);
+          const std::string what = std::to_string(static_cast<int>(kind)) + " " +
+                                   std::to_string(terminal.columns) + "x" +
+                                   std::to_string(terminal.rows) + " cells of " +
+                                   std::to_string(width) + "x" + std::to_string(height);
+          if (width < 1 || height < 1) {
+            EXPECT_EQ(layout, PictureLayout{}) << what;
+            continue;
+          }
+          EXPECT_GE(layout.columns, 1) << what;
+          EXPECT_GE(layout.rows, 1) << what;
+          EXPECT_LE(layout.columns, terminal.columns) << what;
+          EXPECT_LE(layout.rows, terminal.rows) << what;
+          EXPECT_LE(layout.width, kLargestPictureSide) << what;
+          EXPECT_LE(layout.height, kLargestPictureSide) << what;
+          if (kind != PictureKind::Symbols) {
+            EXPECT_GE(layout.width, 1) << what;
+            EXPECT_GE(layout.height, 1) << what;
+          }
+        }
+      }
+    }
+  }
+  // Cells of 99999 pixels: the largest whole scale within 4096 pixels.
+  EXPECT_EQ(pictureLayout(PictureKind::Sixel, {100, 40}, {99999, 99999}, 640, 480),
+            (PictureLayout{1, 1, 3840, 2880}));
 }
 
 TEST(ChafaPictureTest, SymbolsComeAsOneStringPerRowOfCells) {

@@ -6,11 +6,13 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "host/devices/input_device.h"
@@ -245,6 +247,89 @@ TEST(VideoDevice, InputOnTheTurnsFileWakesTheDeviceToReadIt) {
   close(events[0]);
   close(events[1]);
   EXPECT_EQ(read, "ab");
+}
+
+// A presenter in a resize storm that never lets up: the terminal is
+// resized again at once after every redraw, until the storm ends. It notes
+// when each refresh came and why.
+class ResizedPresenter final : public Presenter {
+ public:
+  void refresh(const Display& display) override {
+    const bool redraw = resized.exchange(storming.load());
+    // The resize's signal rings the device, as the terminal's does.
+    if (storming.load()) device->wake().ring();
+    const std::lock_guard lock(mutex);
+    refreshes.push_back({std::chrono::steady_clock::now(), redraw, display.mode()});
+  }
+  void finish(const Display&) override {}
+  bool needsRefresh() const override { return resized.load(); }
+  int64_t redrawIntervalNanoseconds() const override { return 100'000'000; }
+  struct Refresh {
+    std::chrono::steady_clock::time_point at;
+    bool redraw;
+    ScreenMode mode;
+  };
+  const VideoDevice* device = nullptr;
+  std::atomic<bool> storming{false};
+  std::atomic<bool> resized{false};
+  std::mutex mutex;
+  std::vector<Refresh> refreshes;
+};
+
+// A storm of resizes is drawn anew once a redraw interval, and frames
+// handed over meanwhile wait for that redraw (none is shown on its own); a
+// new mode is shown at once, and the storm's last resize is drawn after
+// it.
+TEST(VideoDevice, AResizeStormIsDrawnAnewOnceARedrawInterval) {
+  WakeEvent programWake;
+  ResizedPresenter presenter;
+  VideoDevice video(presenter, programWake);
+  presenter.device = &video;
+  video.start();
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  video.refresh(display);
+  waitUntil([&] { return video.caughtUp(); }, "the first frame");
+  const auto redraws = [&] {
+    const std::lock_guard lock(presenter.mutex);
+    return std::count_if(presenter.refreshes.begin(), presenter.refreshes.end(),
+                         [](const ResizedPresenter::Refresh& r) { return r.redraw; });
+  };
+  presenter.storming.store(true);
+  presenter.resized.store(true);
+  video.wake().ring();  // as the resize's signal does
+  int16_t colour = 0;
+  waitUntil(
+      [&] {
+        display.setPixel(0, 0, ++colour);
+        video.refresh(display);
+        std::this_thread::sleep_for(1ms);
+        return redraws() >= 4;
+      },
+      "four redraws in the storm");
+  // A new mode does not wait for the storm.
+  display.setScreenMode(ScreenMode::Gfx320x200x256);
+  video.refresh(display);
+  waitUntil([&] { return video.caughtUp(); }, "the new mode to be shown");
+  presenter.storming.store(false);
+  waitUntil([&] { return !presenter.resized.load(); }, "the storm's last resize to be drawn");
+  video.finish(display);
+
+  const std::lock_guard lock(presenter.mutex);
+  std::optional<std::chrono::steady_clock::time_point> lastRedraw;
+  std::size_t redrawsInTheStorm = 0;
+  for (std::size_t n = 1; n < presenter.refreshes.size(); ++n) {
+    const ResizedPresenter::Refresh& refresh = presenter.refreshes[n];
+    if (refresh.mode != ScreenMode::Gfx640x480x16) continue;
+    EXPECT_TRUE(refresh.redraw) << "refresh " << n << " came between the storm's redraws";
+    if (lastRedraw) {
+      EXPECT_GE(refresh.at - *lastRedraw, 100ms) << "redraw at refresh " << n;
+    }
+    lastRedraw = refresh.at;
+    ++redrawsInTheStorm;
+  }
+  EXPECT_GE(redrawsInTheStorm, 4U);
+  EXPECT_EQ(presenter.refreshes.back().mode, ScreenMode::Gfx320x200x256);
 }
 
 TEST(TimerDevice, TicksAtThePcsRateAndStandsStillWhenAsked) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/terminal/picture_scaling.h"
 #include "platform/display.h"
 #include "platform/display/palette.h"
 #include "platform/numbers.h"
@@ -196,7 +198,6 @@ TEST(SixelPictureTest, DecodesToTheFramebufferPixelForPixelAtEveryScale) {
       {ScreenMode::Gfx320x200x256, 320, 200},  // the last band holds 2 rows
       {ScreenMode::Gfx320x200x256, 640, 400},  // and 4 at scale 2
       {ScreenMode::Gfx320x200x256, 640, 480},  // at the monitor's 4:3, rows 2 or 3 times
-      {ScreenMode::Gfx640x480x16, 512, 384},   // smaller than the framebuffer
   };
   SixelPicture encoder;
   for (const Picture& picture : pictures) {
@@ -234,6 +235,140 @@ TEST(SixelPictureTest, DecodesToTheFramebufferPixelForPixelAtEveryScale) {
       // A register for each colour shown, and for nothing else.
       EXPECT_EQ(decoded.registers.size(), shown.size()) << what;
     }
+  }
+}
+
+// The exact mean colour of the framebuffer area under each pixel of a
+// width x height picture, worked out pixel by pixel from the overlaps.
+std::vector<std::array<double, 3>> exactAreaAverage(const Display& display, int width, int height) {
+  const int sourceWidth = display.pixelWidth();
+  const int sourceHeight = display.pixelHeight();
+  const double across = static_cast<double>(sourceWidth) / width;
+  const double down = static_cast<double>(sourceHeight) / height;
+  std::vector<std::array<double, 3>> out;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::array<double, 3> sum{};
+      const double left = x * across;
+      const double top = y * down;
+      for (auto sy = static_cast<int>(top); sy < sourceHeight && sy < top + down; ++sy) {
+        const double h = std::min(top + down, sy + 1.0) - std::max(top, static_cast<double>(sy));
+        for (auto sx = static_cast<int>(left); sx < sourceWidth && sx < left + across; ++sx) {
+          const double w =
+              std::min(left + across, sx + 1.0) - std::max(left, static_cast<double>(sx));
+          const Rgb& rgb = colourOfPixel(display, display.pixel(sx, sy));
+          sum[0] += w * h * rgb.r;
+          sum[1] += w * h * rgb.g;
+          sum[2] += w * h * rgb.b;
+        }
+      }
+      for (double& channel : sum) channel /= across * down;
+      out.push_back(sum);
+    }
+  }
+  return out;
+}
+
+// Text and a one-pixel frame, as on a chart: what must stay legible.
+void drawTextAndStrokes(Display& display) {
+  display.drawLine(0, 0, i16(display.pixelWidth() - 1), i16(display.pixelHeight() - 1), 1,
+                   kSolidPattern, LineKind::FilledBox);
+  display.drawLine(10, 10, 200, 10, 15);
+  display.drawLine(10, 10, 10, 100, 14);
+  display.setColor(15, 1);
+  display.locate(3, 3, false);
+  display.printText("31045% 62115% GALOPMETER", false);
+}
+
+// Below the framebuffer's size a picture is the area average of what each
+// of its pixels covers, in as few registers as a terminal has, each colour
+// within the quantisation step's half of the average (and the terminal's
+// rounding of a percentage on top).
+TEST(SixelPictureTest, BelowScaleOneEachPixelIsTheAreaAverageWithinTheQuantisationBound) {
+  struct Picture {
+    const char* name;
+    void (*draw)(Display&);
+    int largestStep;  // what the picture's colours need at most
+  };
+  const Picture pictures[] = {{"text and strokes", drawTextAndStrokes, 2},
+                              {"every colour", drawEveryColour, 64},
+                              {"noise", drawNoise, 64}};
+  struct Size {
+    ScreenMode mode;
+    int width, height;
+  };
+  const Size sizes[] = {
+      {ScreenMode::Gfx640x480x16, 600, 450},   // xterm at 100 x 40 cells of 6 x 13
+      {ScreenMode::Gfx640x480x16, 480, 360},   // 80 x 25
+      {ScreenMode::Gfx640x480x16, 33, 25},     // cells of one pixel
+      {ScreenMode::Gfx640x480x16, 1, 1},       // the whole screen in one pixel
+      {ScreenMode::Gfx320x200x256, 300, 225},  // narrower, but taller
+      {ScreenMode::Gfx320x200x256, 160, 120},
+  };
+  SixelPicture encoder;
+  for (const Picture& picture : pictures) {
+    for (const Size& size : sizes) {
+      Display display;
+      display.setScreenMode(size.mode);
+      picture.draw(display);
+      const std::string image = encoder.draw(display, size.width, size.height);
+      const std::string what = std::string(picture.name) + " at " + std::to_string(size.width) +
+                               "x" + std::to_string(size.height);
+      const DecodedSixel decoded = decodeSixel(image);
+      ASSERT_EQ(decoded.error, "") << what;
+      ASSERT_EQ(decoded.width, size.width) << what;
+      ASSERT_EQ(decoded.height, size.height) << what;
+      EXPECT_EQ(decoded.paintedOutside + decoded.paintedTwice, 0) << what;
+      EXPECT_LE(decoded.registers.size(), std::size_t{SixelPicture::kRegisters}) << what;
+      const int step = encoder.quantisationStep();
+      EXPECT_GE(step, 1) << what;
+      if (size.mode == ScreenMode::Gfx640x480x16) {
+        EXPECT_LE(step, picture.largestStep) << what;
+      }
+      const double bound = step / 2.0 + 1.5;  // and a level of the percentage, half of the mean
+      const std::vector<std::array<double, 3>> expected =
+          exactAreaAverage(display, size.width, size.height);
+      double worst = 0;
+      for (std::size_t at = 0; at < expected.size(); ++at) {
+        const int painted = decoded.pixels[at];
+        ASSERT_GE(painted, 0) << what;
+        const std::array<int, 3>& percent = decoded.registers.at(painted);
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+          worst = std::max(worst,
+                           std::abs(xtermLevelOfPercent(percent[channel]) - expected[at][channel]));
+        }
+      }
+      EXPECT_LE(worst, bound) << what << " (step " << step << ")";
+    }
+  }
+  // At the framebuffer's size and above nothing is averaged.
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  encoder.draw(display, 640, 480);
+  EXPECT_EQ(encoder.quantisationStep(), 0);
+}
+
+// Whatever size is asked for, the image is at most the largest picture
+// each way, and nothing is drawn for no size at all.
+TEST(SixelPictureTest, AnySizeGivesABoundedImage) {
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  drawTextAndStrokes(display);
+  SixelPicture encoder;
+  const std::pair<int, int> sizes[] = {
+      {0, 0}, {-1, 480}, {640, -99999}, {1, 99999}, {2147483647, 2147483647}};
+  for (const auto& [width, height] : sizes) {
+    const std::string image = encoder.draw(display, width, height);
+    const std::string what = std::to_string(width) + "x" + std::to_string(height);
+    if (width < 1 || height < 1) {
+      EXPECT_EQ(image, "") << what;
+      continue;
+    }
+    const DecodedSixel decoded = decodeSixel(image);
+    ASSERT_EQ(decoded.error, "") << what;
+    EXPECT_EQ(decoded.width, std::min(width, kLargestPictureSide)) << what;
+    EXPECT_EQ(decoded.height, std::min(height, kLargestPictureSide)) << what;
+    EXPECT_EQ(decoded.paintedOutside + decoded.paintedTwice, 0) << what;
   }
 }
 

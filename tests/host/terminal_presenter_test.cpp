@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "host/terminal/picture_scaling.h"
 #include "host/terminal_model.h"
 #include "platform/display.h"
 #include "platform/display/palette.h"
@@ -591,6 +592,124 @@ TEST(TerminalPresenterPicture, ACostlyPictureTakesAtMostASmallShareOfATimedTest)
     presenter.refresh(display);
     EXPECT_EQ(presenter.busyRefreshIntervalNanoseconds(), c.interval) << c.cost;
   }
+}
+
+// A terminal that says anything of its size and cells, and keeps the bytes
+// (the terminal model knows no images).
+class AnySizePort final : public TerminalPort {
+ public:
+  explicit AnySizePort(TerminalSize size) : size_(size) {}
+  void write(std::string_view bytes) override { written += bytes; }
+  TerminalSize size() override { return size_; }
+  bool redrawRequested() const override { return false; }
+  void clearRedrawRequest() override {}
+  void setLeavingBytes(std::string_view) override {}
+  std::string written;
+
+ private:
+  TerminalSize size_;
+};
+
+// Cell sizes from the probe or from the window's size that are no cell at
+// all, or absurd: every kind of picture is drawn, within the largest
+// picture's bytes.
+TEST(TerminalPresenterPicture, AnyCellSizeTheTerminalTellsGivesABoundedPicture) {
+  struct Case {
+    TerminalSize terminal;  // with the text area in pixels, when told
+    CellSize probed;
+  };
+  const Case cases[] = {
+      {{100, 40}, {0, 0}},
+      {{100, 40}, {1, 1}},
+      {{100, 40}, {99999, 99999}},
+      {{100, 40}, {-6, -13}},
+      {{100, 40, 99999, 99999}, {6, 13}},    // cells of about 1000 x 2500
+      {{100, 40, 65535, 65535}, {0, 0}},     // the most a window size can say
+      {{100, 40, 100, 40}, {99999, 99999}},  // cells of one pixel
+      {{65535, 65535}, {99999, 99999}},
+  };
+  const PictureKind kinds[] = {PictureKind::Sixel, PictureKind::Kitty, PictureKind::Iterm,
+                               PictureKind::Symbols};
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  display.drawCircle(320, 240, 200, 12);
+  for (const PictureKind kind : kinds) {
+    for (const Case& c : cases) {
+      if (kind == PictureKind::Symbols && c.terminal.columns > 1000) continue;
+      AnySizePort port(c.terminal);
+      TerminalPresenter presenter(port, ColourDepth::TrueColour, kind, c.probed);
+      presenter.refresh(display);
+      const std::string what =
+          std::to_string(static_cast<int>(kind)) + " " + std::to_string(c.terminal.pixelWidth) +
+          "x" + std::to_string(c.terminal.pixelHeight) + " px, cells " +
+          std::to_string(c.probed.width) + "x" + std::to_string(c.probed.height);
+      EXPECT_GT(port.written.size(), 100U) << what << ": no picture";
+      // A 4096-pixel picture of a circle is far below a byte a pixel, but
+      // for iTerm2's, which Chafa sends as raw pixels in base64.
+      const std::size_t perPixel = kind == PictureKind::Iterm ? 6 : 1;
+      EXPECT_LT(port.written.size(),
+                perPixel * std::size_t{kLargestPictureSide} * kLargestPictureSide)
+          << what;
+      if (kind == PictureKind::Sixel) {
+        const std::size_t raster = port.written.find("\"1;1;");
+        ASSERT_NE(raster, std::string::npos) << what;
+        const int width = std::stoi(port.written.substr(raster + 5));
+        const int height = std::stoi(port.written.substr(port.written.find(';', raster + 5) + 1));
+        EXPECT_LE(width, kLargestPictureSide) << what;
+        EXPECT_LE(height, kLargestPictureSide) << what;
+      }
+    }
+  }
+}
+
+// The byte budget holds over every picture written: one shown at once (a
+// new mode, a screen outside a test) delays the next during a test by its
+// bytes too, and time without pictures is not saved up for a burst.
+TEST(TerminalPresenterPicture, EveryPictureWrittenCountsAgainstTheByteBudget) {
+  AnySizePort port({120, 40});
+  TerminalPresenter presenter(port, ColourDepth::Ansi256, PictureKind::Sixel, {6, 13});
+  int64_t now = 0;
+  presenter.setCostClock([&] { return now; });
+  Display display;
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  const auto draw = [&](int64_t at, int16_t colour) {
+    now = at;
+    for (int x = 0; x < 640; x += 2)
+      display.drawLine(i16(x), 0, i16(x), 479, i16((x + colour) % 16));
+    const std::size_t before = port.written.size();
+    presenter.refresh(display);
+    return static_cast<double>(port.written.size() - before);
+  };
+  const auto paid = [](double bytes) { return static_cast<int64_t>(bytes * 1e9 / 250'000); };
+  const double first = draw(0, 1);
+  ASSERT_GT(first, 250'000.0 / 4) << "a picture too small to be held by its bytes";
+  const double second = draw(100'000'000, 2);
+  EXPECT_NEAR(static_cast<double>(presenter.busyRefreshIntervalNanoseconds()),
+              static_cast<double>(paid(first + second) - 100'000'000), 2e6);
+  // Long after: only the last picture is still to pay for.
+  const double third = draw(60'000'000'000, 3);
+  EXPECT_NEAR(static_cast<double>(presenter.busyRefreshIntervalNanoseconds()),
+              static_cast<double>(std::max<int64_t>(paid(third), 250'000'000)), 2e6);
+}
+
+// The terminal's own pace for redrawing everything after a resize: the
+// busy pace of a picture, and at least a tenth of a second for the grid.
+TEST(TerminalPresenterPicture, AResizeStormIsRedrawnAtTheBusyPace) {
+  ModelPort port(80, 25);
+  TerminalPresenter presenter(port, ColourDepth::Ansi16);
+  presenter.setCostClock([] { return int64_t{0}; });
+  Display display;
+  display.clearScreen();
+  presenter.refresh(display);
+  EXPECT_EQ(presenter.redrawIntervalNanoseconds(), 100'000'000);
+  AnySizePort big({400, 120});
+  TerminalPresenter sixel(big, ColourDepth::Ansi256, PictureKind::Sixel, {6, 13});
+  sixel.setCostClock([] { return int64_t{0}; });
+  display.setScreenMode(ScreenMode::Gfx640x480x16);
+  for (int x = 0; x < 640; x += 2) display.drawLine(i16(x), 0, i16(x), 479, i16(x % 16));
+  sixel.refresh(display);
+  EXPECT_GT(sixel.redrawIntervalNanoseconds(), 250'000'000);
+  EXPECT_EQ(sixel.redrawIntervalNanoseconds(), sixel.busyRefreshIntervalNanoseconds());
 }
 
 TEST(TerminalPresenterModes, SwitchingModesRedrawsFromAClearTerminal) {
