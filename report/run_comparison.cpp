@@ -47,6 +47,8 @@ std::vector<ComparedTest> compareRuns(const std::vector<RunResults>& runs) {
     for (std::size_t k = 0; k < found.size(); ++k) {
       const TestSummary* s = found[k];
       c.rates.push_back(s == nullptr ? 0 : s->rate.median);
+      c.lows.push_back(s == nullptr ? 0 : s->rate.minimum);
+      c.highs.push_back(s == nullptr ? 0 : s->rate.maximum);
       if (k == 0) {
         c.ratios.push_back(1);
         c.changes.push_back(first == nullptr ? Change::Missing : Change::First);

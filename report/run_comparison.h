@@ -26,6 +26,8 @@ struct ComparedTest {
   std::string mode;
   std::vector<double> rates;   // per run, its median rate; 0 when missing
   std::vector<double> ratios;  // per run, its rate / the first run's
+  std::vector<double> lows;    // per run, its lowest rate; 0 when missing
+  std::vector<double> highs;   // per run, its highest rate; 0 when missing
   std::vector<Change> changes;
 };
 
