@@ -124,6 +124,8 @@ struct ResultsTexts {
   std::string cpuOnlyWithoutBatch;
   std::string compareNeedsTwo;
   std::string chartWithoutCompare;
+  std::string badThreshold;  // {} the option
+  std::string thresholdWithoutCompare;
   std::string detailedRefused;  // /D in batch
   std::string verdictRefused;   // /T in batch
   std::string progress;         // run {} of {}, test {} of {}, {} name, {} mode, {} time left
@@ -145,9 +147,11 @@ struct ResultsTexts {
   std::string withinNoise;
   std::string faster;
   std::string slower;
-  std::string noSpread;     // neither run was repeated
-  std::string fileProblem;  // {} file, {} what is wrong
-  std::string textMode;     // the CPU test's mode without graphics
+  std::string compareInterval;  // column heading of the ratio's 95 % interval
+  std::string noVerdict;        // a run has fewer than 3 repetitions
+  std::string compareMethod;    // {} the threshold in percent
+  std::string fileProblem;      // {} file, {} what is wrong
+  std::string textMode;         // the CPU test's mode without graphics
 };
 
 struct Edition {

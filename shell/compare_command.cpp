@@ -27,8 +27,8 @@ void runCompare(Session& session, const LongOptions& options) {
       pc.exitProgram(2, failure.what());
     }
   }
-  const std::vector<ComparedTest> compared = compareRuns(runs);
-  pc.console().writeOutput(comparisonTable(compared, options.compare, t));
+  const std::vector<ComparedTest> compared = compareRuns(runs, options.thresholdPercent);
+  pc.console().writeOutput(comparisonTable(compared, options.compare, options.thresholdPercent, t));
   if (options.chartFile.empty()) pc.exitProgram(0);
   drawCompareChart(session, compared, options.compare);
   try {

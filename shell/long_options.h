@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "report/run_comparison.h"
+
 namespace galo {
 
 struct LongOptions {
@@ -24,6 +26,12 @@ struct LongOptions {
   std::vector<std::string> compare;
   bool compareGiven = false;
   std::string chartFile;
+  // --threshold=P: the smallest change in percent that --compare calls
+  // faster or slower.
+  double thresholdPercent = kDefaultThresholdPercent;
+  bool thresholdGiven = false;
+  // --label=NAME: a name for this run, kept in its results.
+  std::string label;
   // The arguments that are no long option, in their order: the DOS-style
   // options and anything else the command tail has always ignored.
   std::vector<std::string> rest;
@@ -39,6 +47,8 @@ struct LongOptions {
     CpuOnlyWithoutBatch,
     CompareNeedsTwo,
     ChartWithoutCompare,
+    BadThreshold,  // --threshold=P with P not a number from 0 to 100
+    ThresholdWithoutCompare,
   };
   Error error = Error::None;
   std::string errorArgument;

@@ -32,7 +32,10 @@ ResultsTexts englishResultsTexts() {
       "  --compare A B [C ...]",
       "                 compare result files (or last, last~1, ... from the",
       "                 history): each run's rate and its ratio to the first",
+      "  --threshold=P  with --compare: the smallest change in percent called",
+      "                 faster or slower (default 2)",
       "  --chart=FILE   with --compare: draw the comparison as a PNG picture",
+      "  --label=NAME   a name for this run, kept in its results and history",
       "  --help         this text",
       "  --version      the version and edition",
       "",
@@ -48,6 +51,8 @@ ResultsTexts englishResultsTexts() {
   t.cpuOnlyWithoutBatch = "--cpu-only works only with --batch";
   t.compareNeedsTwo = "--compare needs at least two result files";
   t.chartWithoutCompare = "--chart works only with --compare";
+  t.badThreshold = "{}: give the threshold as a percentage from 0 to 100";
+  t.thresholdWithoutCompare = "--threshold works only with --compare";
   t.detailedRefused = "/D waits for a key after every test and cannot be used with --batch";
   t.verdictRefused = "/T is a run of its own and cannot be used with --batch";
   t.progress = "run {} of {}, test {} of {}: {} {}, about {} left";
@@ -74,7 +79,11 @@ ResultsTexts englishResultsTexts() {
   t.withinNoise = "within noise";
   t.faster = "faster";
   t.slower = "slower";
-  t.noSpread = "no repeats";
+  t.compareInterval = "95 % interval";
+  t.noVerdict = "no verdict possible";
+  t.compareMethod =
+      "Faster or slower: the ratio's 95 % interval (bootstrap over the repetitions)\n"
+      "leaves out 1 and the change is over {} %. A verdict needs 3 repetitions a run.";
   t.fileProblem = "{}: {}";
   t.textMode = "text";
   return t;

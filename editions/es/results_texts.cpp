@@ -32,7 +32,11 @@ ResultsTexts spanishResultsTexts() {
       "  --compare A B [C ...]",
       "                 compara ficheros de resultados (o last, last~1, ... del",
       "                 historial): la tasa de cada uno y su cociente con el primero",
+      "  --threshold=P  con --compare: el menor cambio en tanto por ciento que se",
+      "                 llama más rápido o más lento (por omisión 2)",
       "  --chart=FICHERO con --compare: dibuja la comparación como imagen PNG",
+      "  --label=NOMBRE un nombre para esta ejecución, guardado en sus resultados",
+      "                 y en el historial",
       "  --help         este texto",
       "  --version      la versión y la edición",
       "",
@@ -48,6 +52,8 @@ ResultsTexts spanishResultsTexts() {
   t.cpuOnlyWithoutBatch = "--cpu-only solo funciona con --batch";
   t.compareNeedsTwo = "--compare necesita al menos dos ficheros de resultados";
   t.chartWithoutCompare = "--chart solo funciona con --compare";
+  t.badThreshold = "{}: indique el umbral como un porcentaje entre 0 y 100";
+  t.thresholdWithoutCompare = "--threshold solo funciona con --compare";
   t.detailedRefused = "/D espera una tecla tras cada test y no puede usarse con --batch";
   t.verdictRefused = "/T es una ejecución propia y no puede usarse con --batch";
   t.progress = "ejecución {} de {}, test {} de {}: {} {}, quedan unos {}";
@@ -75,7 +81,12 @@ ResultsTexts spanishResultsTexts() {
   t.withinNoise = "dentro del ruido";
   t.faster = "más rápido";
   t.slower = "más lento";
-  t.noSpread = "sin repeticiones";
+  t.compareInterval = "intervalo 95 %";
+  t.noVerdict = "sin veredicto posible";
+  t.compareMethod =
+      "Más rápido o más lento: el intervalo del 95 % del cociente (bootstrap sobre las\n"
+      "repeticiones) deja fuera el 1 y el cambio supera el {} %. Un veredicto necesita\n"
+      "3 repeticiones por ejecución.";
   t.fileProblem = "{}: {}";
   t.textMode = "texto";
   return t;

@@ -124,29 +124,10 @@ TEST(ResultCsv, OneQuotedRowPerTestAndRepetition) {
   EXPECT_EQ(lines[4].substr(0, lines[4].find(",2024")), "v1.3.0,en");
 }
 
-TEST(RunComparison, AChangeIsRealOnlyBeyondTheSpread) {
-  struct Case {
-    double ratio, firstRange, otherRange;
-    Change change;
-  };
-  const Case cases[] = {
-      {1.10, 0.05, 0.02, Change::Faster},  // beyond both spreads
-      {0.90, 0.05, 0.02, Change::Slower},
-      {1.04, 0.05, 0.02, Change::WithinNoise},  // inside the first run's spread
-      {1.04, 0.01, 0.05, Change::WithinNoise},  // inside the second's
-      {0.96, 0.00, 0.05, Change::WithinNoise},  // slower, but inside the spread
-      {1.50, -1, -1, Change::NoSpread},         // neither run repeated
-      {1.02, -1, 0.01, Change::Faster},         // one run's spread is enough
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(judge(c.ratio, c.firstRange, c.otherRange), c.change)
-        << c.ratio << " " << c.firstRange << " " << c.otherRange;
-  }
-}
-
 TEST(RunComparison, ComparesMediansAndMarksMissingTests) {
   // The first run spreads by 2 % on slot 2; the second is 10 % faster there
-  // and the same on the CPU test. A third run has no CPU test.
+  // and the same on the CPU test. A third run, of one repetition, has no
+  // CPU test.
   const RunResults a = run({{99, 40}, {100, 40}, {101, 40}});
   const RunResults b = run({{110, 40.2}, {110, 40}, {110, 40.1}});
   RunResults c = run({{50, 0}});
@@ -156,14 +137,22 @@ TEST(RunComparison, ComparesMediansAndMarksMissingTests) {
   EXPECT_EQ(compared[0].slot, 2);
   EXPECT_DOUBLE_EQ(compared[0].ratios[1], 1.1);
   EXPECT_EQ(compared[0].changes[1], Change::Faster);
-  EXPECT_EQ(compared[0].changes[2], Change::Slower);
+  EXPECT_EQ(compared[0].changes[2], Change::TooFewRepetitions);
+  EXPECT_DOUBLE_EQ(compared[0].ratios[2], 0.5);
   EXPECT_EQ(compared[1].changes[1], Change::WithinNoise);
   EXPECT_EQ(compared[1].changes[2], Change::Missing);
+  // The whiskers: each run's own range.
+  EXPECT_EQ(compared[0].lows[0], 99);
+  EXPECT_EQ(compared[0].highs[0], 101);
 
   const std::string table =
-      comparisonTable(compared, {"a.json", "b.json", "c.json"}, englishEdition().results);
-  EXPECT_NE(table.find("1.100  faster"), std::string::npos) << table;
-  EXPECT_NE(table.find("within noise"), std::string::npos) << table;
+      comparisonTable(compared, {"a.json", "b.json", "c.json"}, 2, englishEdition().results);
+  const std::size_t second = table.find('\n') + 1;
+  const std::string slot2 = table.substr(second, table.find('\n', second) - second);
+  EXPECT_NE(slot2.find("1.100    1.089\u20131.111  faster"), std::string::npos) << table;
+  EXPECT_NE(slot2.find("0.500                 no verdict possible"), std::string::npos) << table;
+  EXPECT_NE(table.find("1.002    1.000\u20131.005  within noise"), std::string::npos) << table;
+  EXPECT_NE(table.find("the change is over 2.0 %"), std::string::npos) << table;
 }
 
 TEST(ResultsTable, ShowsTheSpreadAndWarnsOfNoisyTests) {
