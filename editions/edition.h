@@ -142,6 +142,7 @@ struct ResultsTexts {
   std::string historyNotKept;     // {} the reason
   std::string historyHeading[5];  // date, edition, processor, CPU score, file
   std::string historyEmpty;       // {} the folder
+  std::string historySkipped;     // {} the file and what is wrong with it
   std::string noSuchRun;          // {} last~n
   std::string compareRatio;       // column heading of a ratio
   std::string withinNoise;

@@ -44,7 +44,9 @@ class Reader {
     const json& value = field(object, name, where);
     if (!value.is_number()) throw ResultFileError(wrongType(where, name, "a number"));
     const double d = value.get<double>();
-    if (!std::isfinite(d) || d < 0) throw ResultFileError(wrongType(where, name, "a number"));
+    if (!std::isfinite(d) || d < 0) {
+      throw ResultFileError(wrongType(where, name, "a finite number of 0 or more"));
+    }
     return d;
   }
   int16_t small(const json& object, const char* name, int lowest, int highest,
@@ -112,15 +114,15 @@ std::string resultsToJson(const RunResults& r) {
   return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-RunResults resultsFromJson(std::string_view text) {
-  json document;
-  try {
-    document = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& error) {
-    throw ResultFileError(text.empty() ? "empty file"
-                                       : "not JSON, or cut short (at byte " +
-                                             std::to_string(error.byte) + ")");
-  }
+namespace {
+
+// A test's slot: 1-9 and 11-19 the graphics tests, 20 the CPU test. Slot 10
+// is only the chart's copy of slot 20 and is never measured.
+bool isMeasuredSlot(int16_t slot) {
+  return slot >= 1 && slot <= 20 && slot != 10;
+}
+
+RunResults readDocument(const json& document) {
   if (!document.is_object() || !document.contains("format") ||
       document["format"] != kResultsFormat) {
     throw ResultFileError("not a GALO results file");
@@ -155,12 +157,24 @@ RunResults resultsFromJson(std::string_view text) {
     const std::string where = "repetitions[" + std::to_string(i) + "]";
     const json& tests = in.field(repetitions[i], "tests", where);
     if (!tests.is_array()) throw ResultFileError("field " + where + ".tests is not a list");
+    if (tests.empty()) throw ResultFileError("field " + where + ".tests holds no test");
     Repetition repetition;
     for (std::size_t j = 0; j < tests.size(); ++j) {
       const std::string at = where + ".tests[" + std::to_string(j) + "]";
       const json& t = tests[j];
       TestResult result;
       result.slot = in.small(t, "slot", 1, 20, at);
+      if (!isMeasuredSlot(result.slot)) {
+        throw ResultFileError("field " + at + ".slot is no test's slot (1-9, 11-20)");
+      }
+      // Two results of one test in one repetition would count as two
+      // repetitions of it.
+      for (const TestResult& earlier : repetition.tests) {
+        if (earlier.slot == result.slot) {
+          throw ResultFileError("field " + at + ".slot repeats slot " +
+                                std::to_string(result.slot));
+        }
+      }
       result.test = in.small(t, "test", 1, 10, at);
       result.name = in.text(t, "name", at);
       result.mode = in.text(t, "mode", at);
@@ -175,6 +189,30 @@ RunResults resultsFromJson(std::string_view text) {
     r.repetitions.push_back(repetition);
   }
   return r;
+}
+
+}  // namespace
+
+RunResults resultsFromJson(std::string_view text) {
+  json document;
+  try {
+    document = json::parse(text.begin(), text.end());
+  } catch (const json::parse_error& error) {
+    throw ResultFileError(text.empty() ? "empty file"
+                                       : "not JSON, or cut short (at byte " +
+                                             std::to_string(error.byte) + ")");
+  } catch (const json::out_of_range&) {
+    throw ResultFileError("holds a number too large to read");
+  } catch (const json::exception&) {
+    throw ResultFileError("not JSON");
+  }
+  // The checks above every access should leave the library nothing to
+  // throw; should one be missed, the file is still named, not the library.
+  try {
+    return readDocument(document);
+  } catch (const json::exception&) {
+    throw ResultFileError("not a GALO results file");
+  }
 }
 
 }  // namespace galo

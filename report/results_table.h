@@ -18,6 +18,12 @@ std::string fillIn(std::string_view pattern, std::initializer_list<std::string_v
 // A number with the given decimals, "." as the point.
 std::string fixed(double value, int decimals);
 
+// Text from a file or a folder, made safe to print on a terminal: every
+// control character (C0, DEL and C1, tabs and line breaks too) and every
+// byte that is not valid UTF-8 becomes U+FFFD, so that no escape sequence in
+// a test name or a processor string reaches the terminal.
+std::string printable(std::string_view text);
+
 // Left-aligned columns two blanks apart, as wide as their widest cell
 // (counted in characters, not bytes); numbers (columns marked right)
 // right-aligned.

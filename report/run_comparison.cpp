@@ -100,7 +100,7 @@ std::string comparisonTable(const std::vector<ComparedTest>& compared,
   std::vector<std::string> heading{t.tableTest, t.tableMode};
   std::vector<bool> right{false, false};
   for (std::size_t k = 0; k < labels.size(); ++k) {
-    heading.push_back(labels[k]);
+    heading.push_back(printable(labels[k]));
     right.push_back(true);
     if (k > 0) {
       heading.insert(heading.end(), {t.compareRatio, t.compareInterval, ""});
@@ -109,7 +109,8 @@ std::string comparisonTable(const std::vector<ComparedTest>& compared,
   }
   rows.push_back(heading);
   for (const ComparedTest& c : compared) {
-    std::vector<std::string> row{c.name, c.mode == "text" ? t.textMode : c.mode};
+    std::vector<std::string> row{printable(c.name),
+                                 c.mode == "text" ? t.textMode : printable(c.mode)};
     for (std::size_t k = 0; k < c.rates.size(); ++k) {
       const bool missing = c.changes[k] == Change::Missing;
       row.push_back(missing && (k == 0 || c.rates[k] == 0) ? "-" : fixed(c.rates[k], 1));

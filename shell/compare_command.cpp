@@ -21,10 +21,10 @@ void runCompare(Session& session, const LongOptions& options) {
       try {
         runs.push_back(resultsFromJson(pc.resultStore().readFile(path)));
       } catch (const ResultFileError& error) {
-        pc.exitProgram(2, fillIn(t.fileProblem, {path, error.what()}));
+        pc.exitProgram(2, printable(fillIn(t.fileProblem, {path, error.what()})));
       }
     } catch (const PlatformFailure& failure) {
-      pc.exitProgram(2, failure.what());
+      pc.exitProgram(2, printable(failure.what()));
     }
   }
   const std::vector<ComparedTest> compared = compareRuns(runs, options.thresholdPercent);

@@ -73,6 +73,7 @@ ResultsTexts englishResultsTexts() {
   t.historyHeading[2] = "Processor";
   t.historyHeading[3] = "CPU score";
   t.historyHeading[4] = "File";
+  t.historySkipped = "warning: skipped {}";
   t.historyEmpty = "No runs kept yet in {}";
   t.noSuchRun = "{}: the history holds no such run";
   t.compareRatio = "ratio";

@@ -75,6 +75,7 @@ ResultsTexts spanishResultsTexts() {
   t.historyHeading[2] = "Procesador";
   t.historyHeading[3] = "CPU";
   t.historyHeading[4] = "Fichero";
+  t.historySkipped = "aviso: se omite {}";
   t.historyEmpty = "Aún no hay ejecuciones guardadas en {}";
   t.noSuchRun = "{}: el historial no tiene esa ejecución";
   t.compareRatio = "cociente";

@@ -21,8 +21,7 @@ TEST(RunComparison, AVerdictNeedsASureChangeOverTheThresholdAndThreeRepetitions)
       {"interval holds 1", {true, 1.10, 0.99, 1.20}, 3, 3, 2, Change::WithinNoise},
       {"sure but small", {true, 1.015, 1.01, 1.02}, 10, 10, 2, Change::WithinNoise},
       {"sure, small, no threshold", {true, 1.015, 1.01, 1.02}, 10, 10, 0, Change::Faster},
-      {"two repetitions in the first", {true, 1.5, 1.4, 1.6}, 2, 10, 2,
-       Change::TooFewRepetitions},
+      {"two repetitions in the first", {true, 1.5, 1.4, 1.6}, 2, 10, 2, Change::TooFewRepetitions},
       {"one in the other", {true, 1.5, 1.5, 1.5}, 10, 1, 2, Change::TooFewRepetitions},
   };
   for (const Case& c : cases) {
@@ -34,7 +33,7 @@ TEST(RunComparison, AVerdictNeedsASureChangeOverTheThresholdAndThreeRepetitions)
 // pattern of noise (about 1 % either way) around centre; offset turns the
 // pattern, so that two runs of the same centre differ in every repetition.
 RunResults syntheticRun(double centre, int repetitions, int offset) {
-  static constexpr double kNoise[] = {0.000, 0.008, -0.006, 0.011, -0.010, 0.004, -0.003, 0.009,
+  static constexpr double kNoise[] = {0.000,  0.008, -0.006, 0.011, -0.010, 0.004, -0.003, 0.009,
                                       -0.008, 0.002, -0.001, 0.006, -0.011, 0.005, -0.004};
   constexpr int kPattern = sizeof kNoise / sizeof kNoise[0];
   RunResults r;
@@ -70,13 +69,20 @@ TEST(RunComparison, SyntheticRunsGetTheVerdictTheirShiftDeserves) {
     Change change;
   };
   const Case cases[] = {
-      {2, 1.00, Change::TooFewRepetitions},  {2, 1.20, Change::TooFewRepetitions},
-      {3, 1.00, Change::WithinNoise},        {3, 1.01, Change::WithinNoise},
-      {3, 1.05, Change::Faster},             {3, 1.20, Change::Faster},
-      {3, 0.80, Change::Slower},             {10, 1.00, Change::WithinNoise},
-      {10, 1.01, Change::WithinNoise},       {10, 0.99, Change::WithinNoise},
-      {10, 1.05, Change::Faster},            {10, 0.95, Change::Slower},
-      {10, 1.20, Change::Faster},            {10, 0.80, Change::Slower},
+      {2, 1.00, Change::TooFewRepetitions},
+      {2, 1.20, Change::TooFewRepetitions},
+      {3, 1.00, Change::WithinNoise},
+      {3, 1.01, Change::WithinNoise},
+      {3, 1.05, Change::Faster},
+      {3, 1.20, Change::Faster},
+      {3, 0.80, Change::Slower},
+      {10, 1.00, Change::WithinNoise},
+      {10, 1.01, Change::WithinNoise},
+      {10, 0.99, Change::WithinNoise},
+      {10, 1.05, Change::Faster},
+      {10, 0.95, Change::Slower},
+      {10, 1.20, Change::Faster},
+      {10, 0.80, Change::Slower},
   };
   for (const Case& c : cases) {
     const RunResults base = syntheticRun(1000, c.repetitions, 0);

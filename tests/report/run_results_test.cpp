@@ -92,12 +92,38 @@ TEST(ResultJson, RefusesWhatIsNotAResultsFile) {
   };
   std::string noRate = good;
   noRate.erase(noRate.find("\"rate\""), std::string("\"rate\": 100.0,").size());
+  auto with = [&](std::string_view from, std::string_view to) {
+    std::string text = good;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  // The first repetition's tests are slot 2 then slot 20.
+  const std::string slot2 = "\"slot\": 2,";
+  const std::string slot20 = "\"slot\": 20,";
   const Case cases[] = {
       {"empty", "", "empty file"},
       {"truncated", good.substr(0, good.size() / 2), "cut short"},
       {"foreign JSON", R"({"name": "hyperfine", "results": []})", "not a GALO results file"},
       {"a list", "[1, 2]", "not a GALO results file"},
       {"a field missing", noRate, "missing field repetitions[0].tests[0].rate"},
+      {"a number too large", with("\"rate\": 100.0", "\"rate\": 1e999"),
+       "holds a number too large to read"},
+      {"a negative rate", with("\"rate\": 100.0", "\"rate\": -100.0"),
+       "field repetitions[0].tests[0].rate is not a finite number of 0 or more"},
+      {"a negative count", with("\"elements\": 200.0", "\"elements\": -1"),
+       "field repetitions[0].tests[0].elements is not a finite number of 0 or more"},
+      {"the same slot twice", with(slot20, slot2),
+       "field repetitions[0].tests[1].slot repeats slot 2"},
+      {"slot 10, the copy", with(slot20, "\"slot\": 10,"),
+       "field repetitions[0].tests[1].slot is no test's slot"},
+      {"slot 21", with(slot20, "\"slot\": 21,"), "field repetitions[0].tests[1].slot is not"},
+      {"no tests", with(R"("tests": [)", R"("tests": [], "was": [)"),
+       "field repetitions[0].tests holds no test"},
+      {"no repetitions", with(R"("repetitions": [)", R"("repetitions": [], "was": [)"),
+       "field repetitions holds no repetition"},
+      {"a name that is a number", with(R"("name": "CPU Speed test")", R"("name": 7)"),
+       "field repetitions[0].tests[1].name is not a text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,6 +197,30 @@ TEST(ResultsTable, ShowsTheSpreadAndWarnsOfNoisyTests) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("the machine was busy or the test too short: try /S:n"),
             std::string::npos);
+}
+
+TEST(ResultsTable, PrintableKeepsTextAndReplacesControlsAndBadBytes) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    std::string text, printed;
+  };
+  const Case cases[] = {
+      {"Tasa/s, ñ, € and 𝄞", "Tasa/s, ñ, € and 𝄞"},
+      {"\x1b[2J", r + "[2J"},
+      {"a\tb\r\nc\x7f", "a" + r + "b" + r + r + "c" + r},
+      {"\xc2\x9b"
+       "31m",
+       r + "31m"},  // C1 CSI written as UTF-8
+      {"\x9b"
+       "31m",
+       r + "31m"},                          // and as one byte
+      {"\xc0\xaf", r + r},                  // an overlong "/"
+      {"\xed\xa0\x80", r + r + r},          // a surrogate
+      {"\xe2\x82", r + r},                  // cut short
+      {"\xf4\x90\x80\x80", r + r + r + r},  // beyond U+10FFFF
+      {std::string("a\0b", 3), "a" + r + "b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.printed) << c.text;
 }
 
 }  // namespace
