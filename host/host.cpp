@@ -87,11 +87,13 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   pc.setResultStore(&resultStore);
 
   std::optional<TerminalPresenter> terminalPresenter;
+  PictureKind terminalPicture = PictureKind::None;
   if (terminal.outputIsTerminal() && settings.screen == ScreenUse::Everywhere) {
     // Before any key is read: the terminal's answers must not reach the
     // keyboard, and what was typed meanwhile must.
     const TerminalAbilities abilities =
         probeTerminal(STDIN_FILENO, STDOUT_FILENO, std::getenv("GALO_PICTURE"), environ);
+    terminalPicture = abilities.picture;
     terminalPresenter.emplace(
         terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")),
         abilities.picture, CellSize{abilities.answers.cellWidth, abilities.answers.cellHeight});
@@ -133,6 +135,10 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
     const std::lock_guard lock(windowDriverMutex);
     return windowDriver;
   });
+  // Named as GALO_PICTURE names them.
+  constexpr const char* kPictureNames[] = {"sixel", "kitty", "iterm", "symbols", "none"};
+  probe.setRunConditions(std::vector<std::string>(argv + 1, argv + argc),
+                         kPictureNames[static_cast<std::size_t>(terminalPicture)]);
   pc.setSystemProbe(&probe);
   if (displayNamed) {
     video.setAfterEachTurn([&] {

@@ -22,7 +22,8 @@ json testToJson(const TestResult& t) {
           {"rate", t.rate},
           {"classicScore", t.classicScore},
           {"referenceValue", t.referenceValue},
-          {"percent", t.percent}};
+          {"percent", t.percent},
+          {"disturbed", t.disturbed}};
 }
 
 // Reads fields with the path of each one, so that a file that is not ours
@@ -83,32 +84,38 @@ std::string resultsToJson(const RunResults& r) {
                        {"medianRate", s.rate.median},
                        {"minimumRate", s.rate.minimum},
                        {"maximumRate", s.rate.maximum},
-                       {"variationPercent", s.rate.variationPercent}});
+                       {"variationPercent", s.rate.variationPercent},
+                       {"disturbedRepetitions", s.disturbed}});
   }
-  const json document = {
-      {"format", kResultsFormat},
-      {"formatVersion", kResultsFormatVersion},
-      {"program", {{"name", "GALO"}, {"version", r.version}, {"edition", r.edition}}},
-      {"date", r.date},
-      {"environment",
-       {{"processor", e.processor},
-        {"logicalCores", e.logicalCores},
-        {"memoryBytes", e.memoryBytes},
-        {"kernel", e.kernel},
-        {"distribution", e.distribution},
-        {"compiler", e.compiler},
-        {"compilerFlags", e.compilerFlags},
-        {"buildType", e.buildType},
-        {"presenter", e.presenter},
-        {"windowDriver", e.windowDriver}}},
-      {"settings",
-       {{"testSeconds", r.testSeconds},
-        {"scoringMode", scoringModeName(r.scoringMode)},
-        {"referenceMachine", r.referenceMachine},
-        {"referenceName", r.referenceName},
-        {"battery", batteryName(r.battery)}}},
-      {"repetitions", repetitions},
-      {"summary", summary}};
+  json document = {{"format", kResultsFormat},
+                   {"formatVersion", kResultsFormatVersion},
+                   {"program", {{"name", "GALO"}, {"version", r.version}, {"edition", r.edition}}},
+                   {"date", r.date},
+                   {"environment",
+                    {{"processor", e.processor},
+                     {"logicalCores", e.logicalCores},
+                     {"memoryBytes", e.memoryBytes},
+                     {"kernel", e.kernel},
+                     {"distribution", e.distribution},
+                     {"compiler", e.compiler},
+                     {"compilerFlags", e.compilerFlags},
+                     {"buildType", e.buildType},
+                     {"presenter", e.presenter},
+                     {"windowDriver", e.windowDriver}}},
+                   {"settings",
+                    {{"testSeconds", r.testSeconds},
+                     {"scoringMode", scoringModeName(r.scoringMode)},
+                     {"referenceMachine", r.referenceMachine},
+                     {"referenceName", r.referenceName},
+                     {"battery", batteryName(r.battery)}}},
+                   {"repetitions", repetitions},
+                   {"summary", summary}};
+  json& environment = document["environment"];
+  environment["allowedProcessors"] = e.allowedProcessors;
+  environment["loadAverage"] = e.loadAverage < 0 ? json(nullptr) : json(e.loadAverage);
+  environment["pictureProtocol"] = e.pictureProtocol;
+  document["settings"]["commandLine"] = e.commandLine;
+  document["settings"]["label"] = r.label;
   // Invalid UTF-8 (a test name the user never sees, say) is replaced rather
   // than ending the run without its file.
   return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -129,9 +136,12 @@ RunResults readDocument(const json& document) {
   }
   Reader in;
   RunResults r;
-  if (in.number(document, "formatVersion") != kResultsFormatVersion) {
+  const double version = in.number(document, "formatVersion");
+  if (version != 1 && version != kResultsFormatVersion) {
     throw ResultFileError("results format version not supported");
   }
+  // What version 1 did not yet keep is read where it is present.
+  const bool conditions = version >= 2;
   const json& program = in.field(document, "program", {});
   r.version = in.text(program, "version", "program");
   r.edition = in.text(program, "edition", "program");
@@ -139,6 +149,16 @@ RunResults readDocument(const json& document) {
   const json& e = in.field(document, "environment", {});
   r.environment.processor = in.text(e, "processor", "environment");
   r.environment.logicalCores = static_cast<int64_t>(in.number(e, "logicalCores", "environment"));
+  r.environment.compilerFlags = in.text(e, "compilerFlags", "environment");
+  r.environment.buildType = in.text(e, "buildType", "environment");
+  r.environment.presenter = in.text(e, "presenter", "environment");
+  if (conditions) {
+    r.environment.allowedProcessors =
+        static_cast<int64_t>(in.number(e, "allowedProcessors", "environment"));
+    const json& load = in.field(e, "loadAverage", "environment");
+    r.environment.loadAverage = load.is_null() ? -1 : in.number(e, "loadAverage", "environment");
+    r.environment.pictureProtocol = in.text(e, "pictureProtocol", "environment");
+  }
   const json& settings = in.field(document, "settings", {});
   r.testSeconds = in.number(settings, "testSeconds", "settings");
   const std::string scoring = in.text(settings, "scoringMode", "settings");
@@ -149,6 +169,17 @@ RunResults readDocument(const json& document) {
   r.referenceName = in.text(settings, "referenceName", "settings");
   r.battery = in.text(settings, "battery", "settings") == "cpu-only" ? BatteryKind::CpuOnly
                                                                      : BatteryKind::Full;
+  if (conditions) {
+    r.label = in.text(settings, "label", "settings");
+    const json& arguments = in.field(settings, "commandLine", "settings");
+    if (!arguments.is_array()) throw ResultFileError("field settings.commandLine is not a list");
+    for (const json& argument : arguments) {
+      if (!argument.is_string()) {
+        throw ResultFileError("field settings.commandLine holds something that is not a text");
+      }
+      r.environment.commandLine.push_back(argument.get<std::string>());
+    }
+  }
   const json& repetitions = in.field(document, "repetitions", {});
   if (!repetitions.is_array() || repetitions.empty()) {
     throw ResultFileError("field repetitions holds no repetition");
@@ -184,6 +215,12 @@ RunResults readDocument(const json& document) {
       result.classicScore = in.number(t, "classicScore", at);
       result.referenceValue = in.number(t, "referenceValue", at);
       result.percent = in.number(t, "percent", at);
+      if (conditions) {
+        const json& disturbed = in.field(t, "disturbed", at);
+        if (!disturbed.is_boolean())
+          throw ResultFileError("field " + at + ".disturbed is not true or false");
+        result.disturbed = disturbed.get<bool>();
+      }
       repetition.tests.push_back(result);
     }
     r.repetitions.push_back(repetition);

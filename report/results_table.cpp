@@ -119,8 +119,12 @@ std::string resultsTable(const RunResults& results, const ResultsTexts& t) {
   }
   heading.push_back(t.tableScore);
   heading.push_back(fillIn(t.tablePercent, {results.referenceName}));
+  const std::vector<TestSummary> summaries = summarise(results);
+  const bool anyDisturbed = std::any_of(summaries.begin(), summaries.end(),
+                                        [](const TestSummary& s) { return s.disturbed > 0; });
+  if (anyDisturbed) heading.push_back(t.tableDisturbed);
   rows.push_back(heading);
-  for (const TestSummary& s : summarise(results)) {
+  for (const TestSummary& s : summaries) {
     std::vector<std::string> row{s.name, s.mode == "text" ? t.textMode : s.mode};
     row.push_back(fixed(s.rate.median, 1));
     if (repeated) {
@@ -130,22 +134,34 @@ std::string resultsTable(const RunResults& results, const ResultsTexts& t) {
     }
     row.push_back(fixed(s.classicScore, 0));
     row.push_back(fixed(s.percent, 0) + " %");
+    if (s.disturbed > 0) {
+      row.push_back(
+          fillIn(t.disturbedCount, {std::to_string(s.disturbed), std::to_string(s.rate.count)}));
+    }
     rows.push_back(row);
   }
   std::vector<bool> right(heading.size(), true);
   right[0] = right[1] = false;
+  if (anyDisturbed) right.back() = false;
   return alignColumns(rows, right);
 }
 
 std::vector<std::string> noisyTestWarnings(const RunResults& results, const ResultsTexts& t) {
-  std::vector<std::string> lines;
-  if (results.repetitions.size() < 2) return lines;
+  std::string noisy;
+  std::string disturbed;
+  auto add = [](std::string& list, const std::string& item) {
+    list += (list.empty() ? "" : ", ") + item;
+  };
   for (const TestSummary& s : summarise(results)) {
-    if (s.rate.variationPercent > kNoisyVariationPercent) {
-      lines.push_back(fillIn(t.noisyTest, {s.name, s.mode == "text" ? t.textMode : s.mode,
-                                           fixed(s.rate.variationPercent, 1)}));
+    const std::string test = s.name + " " + (s.mode == "text" ? t.textMode : s.mode);
+    if (results.repetitions.size() > 1 && s.rate.variationPercent > kNoisyVariationPercent) {
+      add(noisy, test + " (" + fixed(s.rate.variationPercent, 1) + " %)");
     }
+    if (s.disturbed > 0) add(disturbed, test);
   }
+  std::vector<std::string> lines;
+  if (!noisy.empty()) lines.push_back("galo: " + fillIn(t.noisyTests, {noisy}));
+  if (!disturbed.empty()) lines.push_back("galo: " + fillIn(t.disturbedTests, {disturbed}));
   return lines;
 }
 

@@ -35,7 +35,9 @@ std::string alignColumns(const std::vector<std::vector<std::string>>& rows,
 // and the percentage of the reference machine.
 std::string resultsTable(const RunResults& results, const ResultsTexts& texts);
 
-// One line for every test whose spread is over kNoisyVariationPercent.
+// The warnings of a run's tests that are not to be trusted, each one line
+// with the program's prefix: one naming every test whose spread is over
+// kNoisyVariationPercent, one naming every disturbed test.
 std::vector<std::string> noisyTestWarnings(const RunResults& results, const ResultsTexts& texts);
 
 }  // namespace galo

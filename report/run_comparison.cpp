@@ -32,6 +32,15 @@ std::vector<double> ratesOf(const RunResults& run, int16_t slot) {
   return rates;
 }
 
+bool disturbedIn(const RunResults& run, int16_t slot) {
+  for (const Repetition& repetition : run.repetitions) {
+    for (const TestResult& t : repetition.tests) {
+      if (t.slot == slot && t.disturbed) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<ComparedTest> compareRuns(const std::vector<RunResults>& runs,
@@ -66,6 +75,9 @@ std::vector<ComparedTest> compareRuns(const std::vector<RunResults>& runs,
         c.changes.push_back(Change::Missing);
       } else if (k == 0) {
         c.changes.push_back(Change::First);
+      } else if (disturbedIn(runs.front(), c.slot) || disturbedIn(runs[k], c.slot)) {
+        // A rate that measured the machine's load says nothing of a change.
+        c.changes.push_back(Change::Disturbed);
       } else {
         c.changes.push_back(judge(interval, first.size(), rates.size(), thresholdPercent));
       }
@@ -86,6 +98,8 @@ std::string verdictText(Change change, const ResultsTexts& t) {
       return t.withinNoise;
     case Change::TooFewRepetitions:
       return t.noVerdict;
+    case Change::Disturbed:
+      return t.disturbedVerdict;
     default:
       return "";
   }
@@ -128,6 +142,48 @@ std::string comparisonTable(const std::vector<ComparedTest>& compared,
     rows.push_back(row);
   }
   return alignColumns(rows, right) + fillIn(t.compareMethod, {fixed(thresholdPercent, 1)}) + "\n";
+}
+
+std::string conditionsWarning(const std::vector<RunResults>& runs, const ResultsTexts& t) {
+  // Each condition, and how to show a run's value of it (none: too long to
+  // show, named only).
+  struct Condition {
+    const std::string& name;
+    std::string (*value)(const RunResults&);
+    bool shown;
+  };
+  const Condition conditions[] = {
+      {t.conditionBuildType, [](const RunResults& r) { return r.environment.buildType; }, true},
+      {t.conditionFlags, [](const RunResults& r) { return r.environment.compilerFlags; }, false},
+      {t.conditionSeconds, [](const RunResults& r) { return fixed(r.testSeconds, 1); }, true},
+      {t.conditionBattery,
+       [](const RunResults& r) {
+         return std::string(r.battery == BatteryKind::Full ? "full" : "cpu-only");
+       },
+       true},
+      {t.conditionPresenter, [](const RunResults& r) { return r.environment.presenter; }, true},
+      {t.conditionProcessor, [](const RunResults& r) { return r.environment.processor; }, true},
+  };
+  std::string differing;
+  for (const Condition& c : conditions) {
+    std::vector<std::string> values;
+    for (const RunResults& run : runs) {
+      const std::string value = c.value(run);
+      if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+    }
+    if (values.size() < 2) continue;
+    std::string item = c.name;
+    if (c.shown) {
+      item += " (";
+      for (std::size_t k = 0; k < values.size(); ++k) {
+        item += (k > 0 ? ", " : "") + printable(values[k].empty() ? "-" : values[k]);
+      }
+      item += ")";
+    }
+    differing += (differing.empty() ? "" : "; ") + item;
+  }
+  if (differing.empty()) return {};
+  return "galo: " + fillIn(t.runsDiffer, {differing});
 }
 
 }  // namespace galo

@@ -22,6 +22,7 @@ enum class Change : int16_t {
   WithinNoise,        // not surely different, or by no more than the threshold
   TooFewRepetitions,  // a run has fewer than kFewestRepetitions: the ratio alone
   Missing,            // the run has no such test (a CPU-only run, say)
+  Disturbed,          // this run's or the first run's test was disturbed: left out
 };
 
 // Below three repetitions a side the bootstrap has too few values to say
@@ -53,6 +54,12 @@ Change judge(const RatioInterval& interval, std::size_t firstRepetitions,
 // later run has.
 std::vector<ComparedTest> compareRuns(const std::vector<RunResults>& runs,
                                       double thresholdPercent = kDefaultThresholdPercent);
+
+// A warning with the program's prefix when the runs were not made alike:
+// they differ in build type, compiler flags, /S:, battery, presenter or
+// processor, so that a difference in rate may come from that alone. Empty
+// when they are alike.
+std::string conditionsWarning(const std::vector<RunResults>& runs, const ResultsTexts& texts);
 
 // The table: test, mode, then per run its rate, and for the later runs
 // their ratio, its interval and its judgement, then a line that says how

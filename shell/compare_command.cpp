@@ -28,6 +28,8 @@ void runCompare(Session& session, const LongOptions& options) {
     }
   }
   const std::vector<ComparedTest> compared = compareRuns(runs, options.thresholdPercent);
+  const std::string differ = conditionsWarning(runs, t);
+  if (!differ.empty()) pc.console().writeError(differ + "\n");
   pc.console().writeOutput(comparisonTable(compared, options.compare, options.thresholdPercent, t));
   if (options.chartFile.empty()) pc.exitProgram(0);
   drawCompareChart(session, compared, options.compare);

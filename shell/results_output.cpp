@@ -44,7 +44,9 @@ bool keepResults(Session& session, const LongOptions& options, const RunResults&
   Console& console = session.pc.console();
   const ResultsTexts& texts = session.edition.results;
   bool written = true;
-  const std::string json = resultsToJson(results);
+  RunResults labelled = results;
+  labelled.label = options.label;
+  const std::string json = resultsToJson(labelled);
   auto write = [&](const std::string& path, const std::string& bytes) {
     try {
       store.writeFile(path, bytes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -75,9 +76,7 @@ void listHistory(Session& session) {
   } catch (const PlatformFailure& failure) {
     pc.exitProgram(1, printable(failure.what()));
   }
-  std::vector<std::vector<std::string>> rows{{t.historyHeading[0], t.historyHeading[1],
-                                              t.historyHeading[2], t.historyHeading[3],
-                                              t.historyHeading[4]}};
+  std::vector<std::vector<std::string>> rows{t.historyHeading};
   // A file that cannot be read or is no results file is passed over with
   // one warning, so that one damaged file does not hide the others.
   auto skip = [&](const std::string& what) {
@@ -88,11 +87,18 @@ void listHistory(Session& session) {
     try {
       const RunResults run = resultsFromJson(store.readFile(path));
       std::string cpu = "-";
+      std::size_t disturbed = 0;
       for (const TestSummary& s : summarise(run)) {
         if (s.slot == 20) cpu = fixed(s.classicScore, 0);
+        disturbed += s.disturbed;
       }
-      rows.push_back({printable(run.date), printable(run.edition),
-                      printable(run.environment.processor), cpu, printable(path)});
+      auto orDash = [](const std::string& text) { return text.empty() ? "-" : printable(text); };
+      rows.push_back(
+          {printable(run.date), printable(run.edition), orDash(run.label),
+           orDash(run.environment.processor), orDash(run.environment.buildType),
+           fixed(run.testSeconds, run.testSeconds == std::floor(run.testSeconds) ? 0 : 1),
+           std::to_string(run.repetitions.size()), cpu,
+           disturbed == 0 ? "-" : std::to_string(disturbed), printable(path)});
     } catch (const ResultFileError& error) {
       skip(fillIn(t.fileProblem, {path, error.what()}));
     } catch (const PlatformFailure& failure) {
@@ -103,7 +109,8 @@ void listHistory(Session& session) {
     pc.console().writeOutput(fillIn(t.historyEmpty, {printable(folder)}) + "\n");
     pc.exitProgram(0);
   }
-  pc.console().writeOutput(alignColumns(rows, {false, false, false, true, false}));
+  pc.console().writeOutput(
+      alignColumns(rows, {false, false, false, false, false, true, true, true, true, false}));
   pc.exitProgram(0);
 }
 

@@ -65,14 +65,16 @@ ResultsTexts englishResultsTexts() {
   t.tableVariation = "CV";
   t.tableScore = "Score";
   t.tablePercent = "% of {}";
-  t.noisyTest =
-      "warning: {} {} varies by {} %: the machine was busy or the test too short: try /S:n";
+  t.noisyTests =
+      "warning: {} vary by over 3 %: the machine was busy or the tests too short: try /S:n";
+  t.disturbedTests =
+      "warning: disturbed (the program was stopped, or had too little processor time): {}; "
+      "their rates do not measure the machine";
+  t.tableDisturbed = "Disturbed";
+  t.disturbedCount = "{} of {}";
   t.historyNotKept = "warning: this run was not kept in the history: {}";
-  t.historyHeading[0] = "Date";
-  t.historyHeading[1] = "Edition";
-  t.historyHeading[2] = "Processor";
-  t.historyHeading[3] = "CPU score";
-  t.historyHeading[4] = "File";
+  t.historyHeading = {"Date", "Edition",     "Label",     "Processor", "Build",
+                      "/S:",  "Repetitions", "CPU score", "Disturbed", "File"};
   t.historySkipped = "warning: skipped {}";
   t.historyEmpty = "No runs kept yet in {}";
   t.noSuchRun = "{}: the history holds no such run";
@@ -82,6 +84,14 @@ ResultsTexts englishResultsTexts() {
   t.slower = "slower";
   t.compareInterval = "95 % interval";
   t.noVerdict = "no verdict possible";
+  t.disturbedVerdict = "disturbed, no verdict";
+  t.runsDiffer = "warning: the runs differ in {}: their rates may differ for that alone";
+  t.conditionBuildType = "build type";
+  t.conditionFlags = "compiler flags";
+  t.conditionSeconds = "/S:";
+  t.conditionBattery = "battery";
+  t.conditionPresenter = "presenter";
+  t.conditionProcessor = "processor";
   t.compareMethod =
       "Faster or slower: the ratio's 95 % interval (bootstrap over the repetitions)\n"
       "leaves out 1 and the change is over {} %. A verdict needs 3 repetitions a run.";

@@ -66,15 +66,17 @@ ResultsTexts spanishResultsTexts() {
   t.tableVariation = "CV";
   t.tableScore = "Puntos";
   t.tablePercent = "% de {}";
-  t.noisyTest =
-      "aviso: {} {} varía un {} %: la máquina estaba ocupada o el test es muy corto: "
+  t.noisyTests =
+      "aviso: {} varían más de un 3 %: la máquina estaba ocupada o los tests son muy cortos: "
       "pruebe /S:n";
+  t.disturbedTests =
+      "aviso: perturbados (el programa estuvo detenido o tuvo poco tiempo de procesador): {}; "
+      "sus tasas no miden la máquina";
+  t.tableDisturbed = "Perturbado";
+  t.disturbedCount = "{} de {}";
   t.historyNotKept = "aviso: esta ejecución no se guardó en el historial: {}";
-  t.historyHeading[0] = "Fecha";
-  t.historyHeading[1] = "Edición";
-  t.historyHeading[2] = "Procesador";
-  t.historyHeading[3] = "CPU";
-  t.historyHeading[4] = "Fichero";
+  t.historyHeading = {"Fecha", "Edición",      "Etiqueta", "Procesador",  "Compilación",
+                      "/S:",   "Repeticiones", "CPU",      "Perturbados", "Fichero"};
   t.historySkipped = "aviso: se omite {}";
   t.historyEmpty = "Aún no hay ejecuciones guardadas en {}";
   t.noSuchRun = "{}: el historial no tiene esa ejecución";
@@ -84,6 +86,14 @@ ResultsTexts spanishResultsTexts() {
   t.slower = "más lento";
   t.compareInterval = "intervalo 95 %";
   t.noVerdict = "sin veredicto posible";
+  t.disturbedVerdict = "perturbado, sin veredicto";
+  t.runsDiffer = "aviso: las ejecuciones difieren en {}: sus tasas pueden diferir solo por eso";
+  t.conditionBuildType = "tipo de compilación";
+  t.conditionFlags = "opciones del compilador";
+  t.conditionSeconds = "/S:";
+  t.conditionBattery = "batería";
+  t.conditionPresenter = "presentación";
+  t.conditionProcessor = "procesador";
   t.compareMethod =
       "Más rápido o más lento: el intervalo del 95 % del cociente (bootstrap sobre las\n"
       "repeticiones) deja fuera el 1 y el cambio supera el {} %. Un veredicto necesita\n"

@@ -195,8 +195,26 @@ TEST(ResultsTable, ShowsTheSpreadAndWarnsOfNoisyTests) {
   EXPECT_NE(table.find("10.0 %"), std::string::npos) << table;
   const std::vector<std::string> warnings = noisyTestWarnings(noisy, t);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("the machine was busy or the test too short: try /S:n"),
-            std::string::npos);
+  EXPECT_EQ(warnings[0],
+            "galo: warning: Draw, \"lines\" 320x200x256 (10.0 %) vary by over 3 %: the machine "
+            "was busy or the tests too short: try /S:n");
+  EXPECT_EQ(table.find("Disturbed"), std::string::npos) << "no column for what did not happen";
+
+  // Both tests noisy, and the CPU test disturbed in one of three: still
+  // one line for the noise, and one for the disturbed test.
+  RunResults both = run({{90, 36}, {100, 40}, {110, 44}});
+  both.repetitions[1].tests[1].disturbed = true;
+  const std::vector<std::string> lines = noisyTestWarnings(both, t);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("320x200x256 (10.0 %), CPU Speed test 640x480x16 (10.0 %) vary"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_EQ(lines[1],
+            "galo: warning: disturbed (the program was stopped, or had too little processor "
+            "time): CPU Speed test 640x480x16; their rates do not measure the machine");
+  const std::string marked = resultsTable(both, t);
+  EXPECT_NE(marked.find("Disturbed"), std::string::npos) << marked;
+  EXPECT_NE(marked.find("%  1 of 3\n"), std::string::npos) << marked;
 }
 
 TEST(ResultsTable, PrintableKeepsTextAndReplacesControlsAndBadBytes) {

@@ -38,9 +38,9 @@ struct CompareWorld {
   testkit::MemoryResultStore store;
 };
 
-// A results file of three repetitions of the CPU test, as a batch writes it.
-std::string resultsFile(const std::string& processor = "Test CPU",
-                        const std::string& name = "CPU Speed test") {
+// A run of three repetitions of the CPU test, as a batch keeps it.
+RunResults cpuRun(const std::string& processor = "Test CPU",
+                  const std::string& name = "CPU Speed test") {
   RunResults r;
   r.version = "v1.3.0";
   r.edition = "en";
@@ -60,7 +60,12 @@ std::string resultsFile(const std::string& processor = "Test CPU",
     t.rate = rate;
     r.repetitions.push_back({{t}});
   }
-  return resultsToJson(r);
+  return r;
+}
+
+std::string resultsFile(const std::string& processor = "Test CPU",
+                        const std::string& name = "CPU Speed test") {
+  return resultsToJson(cpuRun(processor, name));
 }
 
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
@@ -183,6 +188,53 @@ TEST(RunHistory, ABadOrStrangeFileIsSkippedWithOneWarningAndTheRestListed) {
       << error;
   EXPECT_NE(error.find("-04Z-en.json: empty file\n"), std::string::npos) << error;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 3) << error;
+}
+
+TEST(CompareCommand, LeavesDisturbedTestsOutAndWarnsOfRunsNotMadeAlike) {
+  CompareWorld w;
+  RunResults a = cpuRun();
+  a.environment.buildType = "Release";
+  RunResults b = cpuRun();
+  b.environment.buildType = "Debug";
+  b.testSeconds = 2;
+  for (Repetition& repetition : b.repetitions) repetition.tests[0].rate *= 1.2;
+  w.store.files["a.json"] = resultsToJson(a);
+  w.store.files["b.json"] = resultsToJson(b);
+  b.repetitions[1].tests[0].disturbed = true;
+  w.store.files["c.json"] = resultsToJson(b);
+  EXPECT_EQ(w.run({"--compare", "a.json", "b.json", "c.json"}).status, 0);
+  const std::string& out = w.console.output;
+  EXPECT_NE(out.find("faster"), std::string::npos) << out;
+  EXPECT_NE(out.find("disturbed, no verdict\n"), std::string::npos) << out;
+  EXPECT_EQ(w.console.error,
+            "galo: warning: the runs differ in build type (Release, Debug); /S: (1.0, 2.0): their "
+            "rates may differ for that alone\n");
+
+  // Runs made alike compare without a word on standard error.
+  CompareWorld alike;
+  alike.store.files["a.json"] = resultsToJson(a);
+  alike.store.files["b.json"] = resultsToJson(a);
+  EXPECT_EQ(alike.run({"--compare", "a.json", "b.json"}).status, 0);
+  EXPECT_EQ(alike.console.error, "");
+}
+
+TEST(RunHistory, ShowsLabelBuildSecondsRepetitionsAndDisturbedTests) {
+  CompareWorld w;
+  RunResults run = cpuRun();
+  run.label = "quiet box";
+  run.environment.buildType = "Release";
+  run.testSeconds = 2.5;
+  run.repetitions[0].tests[0].disturbed = true;
+  w.store.files["/history/2024-05-01T12-00-00Z-en.json"] = resultsToJson(run);
+  EXPECT_EQ(w.run({"--history"}).status, 0);
+  const std::string& out = w.console.output;
+  EXPECT_EQ(out.substr(0, out.find('\n')),
+            "Date                  Edition  Label      Processor  Build    /S:  Repetitions  "
+            "CPU score  Disturbed  File");
+  EXPECT_NE(out.find("2024-05-01T12:00:00Z  en       quiet box  Test CPU   Release  2.5            "
+                     "3          0          1  /history/2024-05-01T12-00-00Z-en.json"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace
