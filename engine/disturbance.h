@@ -10,9 +10,10 @@
 namespace galo {
 
 // A busy loop beside the program on its one processor leaves it about half
-// the time, which is a slower machine the comparison should see; far less
-// than that (a quarter) means the program hardly ran at all.
-inline constexpr double kLeastProcessorShare = 0.25;
+// the time, two loops a third: a slower machine, which a comparison should
+// see. Under a tenth the program hardly ran at all (a frozen cgroup, a
+// paused virtual machine), and the rate measures the pause.
+inline constexpr double kLeastProcessorShare = 0.1;
 
 // The test between the readings before and after its loop, which took
 // wallNanoseconds, was disturbed: the process was continued after a stop,

@@ -66,7 +66,10 @@ std::vector<ComparedTest> compareRuns(const std::vector<RunResults>& runs,
       c.rates.push_back(spread.median);
       c.lows.push_back(spread.minimum);
       c.highs.push_back(spread.maximum);
-      const RatioInterval interval = ratioOfMediansInterval(first, rates);
+      // The first run against itself needs no resampling: its ratio is 1.
+      BootstrapSettings settings;
+      if (k == 0) settings.resamples = 0;
+      const RatioInterval interval = ratioOfMediansInterval(first, rates, settings);
       const double ratio = k == 0 ? 1 : interval.ratio;
       c.ratios.push_back(ratio);
       c.ratioLows.push_back(k == 0 ? 1 : interval.low);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/percent_shown.h"
+#include "report/ratio_interval.h"
 
 namespace galo {
 
@@ -95,7 +96,7 @@ Spread spreadOf(std::vector<double> values) {
   if (values.empty()) return spread;
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
-  spread.median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  spread.median = medianOf(values);
   spread.minimum = values.front();
   spread.maximum = values.back();
   if (n > 1) {

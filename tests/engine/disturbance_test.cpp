@@ -22,8 +22,9 @@ TEST(Disturbance, AStopOrTooLittleProcessorTimeDisturbsATest) {
       {"ran all the time", {0, 3}, {1'000'000'000, 3}, 1'000'000'000, false},
       {"continued once", {0, 3}, {1'000'000'000, 4}, 1'000'000'000, true},
       {"half the processor, a busy machine", {0, 0}, {500'000'000, 0}, 1'000'000'000, false},
-      {"a quarter exactly", {0, 0}, {250'000'000, 0}, 1'000'000'000, false},
-      {"less than a quarter", {0, 0}, {200'000'000, 0}, 1'000'000'000, true},
+      {"a third, beside two busy loops", {0, 0}, {333'000'000, 0}, 1'000'000'000, false},
+      {"a tenth exactly", {0, 0}, {100'000'000, 0}, 1'000'000'000, false},
+      {"less than a tenth", {0, 0}, {90'000'000, 0}, 1'000'000'000, true},
       {"no time at all", {5, 0}, {5, 0}, 0, false},
   };
   for (const Case& c : cases) {
@@ -79,7 +80,7 @@ TEST(Disturbance, ATestStoppedOrStarvedIsMarkedInItsMeasurementAndResult) {
       {"undisturbed", 0, 1.0, false},
       {"stopped and continued", 1, 1.0, true},
       {"beside a busy loop", 0, 0.5, false},
-      {"starved", 0, 0.1, true},
+      {"starved", 0, 0.05, true},
   };
   for (const Case& c : cases) {
     DisturbingClock clock(c.continues, c.share);
