@@ -88,6 +88,9 @@ struct ChartTexts {
   std::string thisMachineBar;    // "you", under this machine's bar
   // How far right of its column this machine's value stands in the list.
   int16_t thisMachineValueOffset = 0;
+  // The chart of --compare --chart.
+  std::string compareTitle;
+  std::string compareTooManyRuns;  // {} the most it draws, {} the runs given
 };
 
 // Results report. Labels keep their trailing blanks; the few that differ by

@@ -1,5 +1,6 @@
 #include "shell/compare_command.h"
 
+#include <string>
 #include <vector>
 
 #include "charts/compare_chart.h"
@@ -14,6 +15,11 @@ namespace galo {
 void runCompare(Session& session, const LongOptions& options) {
   Machine& pc = session.pc;
   const ResultsTexts& t = session.edition.results;
+  if (!options.chartFile.empty() && options.compare.size() > kMostChartedRuns) {
+    pc.exitProgram(
+        2, fillIn(session.edition.charts.compareTooManyRuns,
+                  {std::to_string(kMostChartedRuns), std::to_string(options.compare.size())}));
+  }
   std::vector<RunResults> runs;
   for (const std::string& name : options.compare) {
     try {

@@ -19,6 +19,8 @@ ChartTexts englishChartTexts() {
   t.thisMachineEntry = "you:";
   t.thisMachineBar = "you";
   t.thisMachineValueOffset = 32;
+  t.compareTitle = "GALO - COMPARISON OF RUNS";
+  t.compareTooManyRuns = "--chart draws at most {} runs and {} were given: compare fewer at a time";
   return t;
 }
 

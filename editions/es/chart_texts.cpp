@@ -19,6 +19,9 @@ ChartTexts spanishChartTexts() {
   t.thisMachineEntry = "Tu:";
   t.thisMachineBar = "Tu";
   t.thisMachineValueOffset = 25;
+  t.compareTitle = "GALO - COMPARACIÓN DE EJECUCIONES";
+  t.compareTooManyRuns =
+      "--chart dibuja como mucho {} ejecuciones y se dieron {}: compare menos a la vez";
   return t;
 }
 
