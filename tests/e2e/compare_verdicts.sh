@@ -13,7 +13,7 @@
 # still has far over a tenth of the processor).
 # Usage: compare_verdicts.sh GALO_EN GALO_ES
 set -uo pipefail
-galo_en=$1
+galo_en=$(realpath "$1")
 source "$(dirname "$0")/lib/common.bash"
 need taskset
 [ -r /proc/self/stat ] || skip "no /proc to watch the program's processor time"
@@ -55,10 +55,14 @@ batch() {  # NAME PROCESSOR [more options]: a CPU-only batch in the background
 # The CPU test runs 20 s after a pause of 1 s: two seconds of processor time
 # put the program inside its timed loop. It is stopped there until the
 # system says so, and continued.
+in_cpu_test() {
+  local ticks
+  ticks=$(cpu_ticks "$1") || fail "the disturbed run ended before its CPU test"
+  ((ticks >= 200))
+}
 stop_and_continue() {
   local pid=$1
-  wait_until 60 "the disturbed run to be inside its CPU test" \
-    eval '(( $(cpu_ticks '"$pid"' || echo 0) >= 200 ))'
+  wait_until 60 "the disturbed run to be inside its CPU test" in_cpu_test "$pid"
   kill -STOP "$pid"
   wait_stopped 10 "$pid" "the disturbed run to stop"
   kill -CONT "$pid"
