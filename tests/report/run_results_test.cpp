@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "report/result_csv.h"
 #include "report/result_json.h"
 #include "report/results_table.h"
@@ -81,6 +83,53 @@ TEST(ResultJson, ReadsBackWhatItWrites) {
   EXPECT_EQ(read.date, written.date);
   EXPECT_EQ(read.referenceName, written.referenceName);
   EXPECT_EQ(read.environment.processor, "Test CPU");
+}
+
+// Files of version 1, from before the run's conditions were kept, are
+// read as they are; a file of version 2 must hold them.
+TEST(ResultJson, ReadsTheFirstVersionAndTheConditionsOfTheSecond) {
+  RunResults written = run({{100, 40}, {101, 41}, {99, 40}});
+  written.label = "quiet box";
+  written.environment.allowedProcessors = 4;
+  written.environment.loadAverage = 0.25;
+  written.environment.pictureProtocol = "sixel";
+  written.environment.commandLine = {"--batch", "--label=quiet box"};
+  written.repetitions[1].tests[0].disturbed = true;
+  const RunResults read = resultsFromJson(resultsToJson(written));
+  EXPECT_EQ(read.repetitions, written.repetitions);
+  EXPECT_EQ(read.label, "quiet box");
+  EXPECT_EQ(read.environment.allowedProcessors, 4);
+  EXPECT_EQ(read.environment.loadAverage, 0.25);
+  EXPECT_EQ(read.environment.pictureProtocol, "sixel");
+  EXPECT_EQ(read.environment.commandLine, written.environment.commandLine);
+
+  nlohmann::json old = nlohmann::json::parse(resultsToJson(written));
+  old["formatVersion"] = 1;
+  for (const char* field : {"allowedProcessors", "loadAverage", "pictureProtocol"}) {
+    old["environment"].erase(field);
+  }
+  old["settings"].erase("commandLine");
+  old["settings"].erase("label");
+  for (auto& repetition : old["repetitions"]) {
+    for (auto& test : repetition["tests"]) test.erase("disturbed");
+  }
+  const RunResults first = resultsFromJson(old.dump());
+  ASSERT_EQ(first.repetitions.size(), 3u);
+  EXPECT_FALSE(first.repetitions[1].tests[0].disturbed);
+  EXPECT_EQ(first.label, "");
+  EXPECT_EQ(first.environment.loadAverage, -1);
+
+  old["formatVersion"] = 2;
+  try {
+    resultsFromJson(old.dump());
+    ADD_FAILURE() << "a second version without its conditions was read";
+  } catch (const ResultFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("missing field environment.allowedProcessors"),
+              std::string::npos)
+        << error.what();
+  }
+  old["formatVersion"] = 3;
+  EXPECT_THROW(resultsFromJson(old.dump()), ResultFileError);
 }
 
 TEST(ResultJson, RefusesWhatIsNotAResultsFile) {
