@@ -133,9 +133,10 @@ struct ResultsTexts {
   std::string outputUnwritable;     // {} the path, {} the option, {} why
   std::string verdictKeepsNothing;  // {} the long option given with /T
   std::string interrupted;          // {} the signal, {} batteries finished, {} asked for
-  std::string interruptedEarly;
-  std::string lostOutput;  // a write of standard output failed; the reason follows     // {} the
-                           // signal: no battery was finished
+  std::string interruptedEarly;     // {} the signal: no battery was finished
+  std::string lostOutput;  // a write of standard output failed; the reason follows
+  std::string badThreshold;  // {} the option
+  std::string thresholdWithoutCompare;
   std::string detailedRefused;  // /D in batch
   std::string verdictRefused;   // /T in batch
   std::string progress;         // run {} of {}, test {} of {}, {} name, {} mode, {} time left
@@ -147,19 +148,35 @@ struct ResultsTexts {
   std::string tableMaximum;
   std::string tableVariation;
   std::string tableScore;
-  std::string tablePercent;       // {} the reference machine
-  std::string noisyTest;          // {} name, {} mode, {} variation
-  std::string historyNotKept;     // {} the reason
-  std::string historyHeading[5];  // date, edition, processor, CPU score, file
-  std::string historyEmpty;       // {} the folder
-  std::string noSuchRun;          // {} last~n
-  std::string compareRatio;       // column heading of a ratio
+  std::string tablePercent;    // {} the reference machine
+  std::string noisyTests;      // {} the tests, each with its variation
+  std::string disturbedTests;  // {} the tests
+  std::string tableDisturbed;  // column heading
+  std::string disturbedCount;  // {} disturbed repetitions, {} all of them
+  std::string historyNotKept;  // {} the reason
+  // date, edition, label, processor, build type, /S:, repetitions, CPU
+  // score, disturbed tests, file
+  std::vector<std::string> historyHeading;
+  std::string historyEmpty;    // {} the folder
+  std::string historySkipped;  // {} the file and what is wrong with it
+  std::string noSuchRun;       // {} last~n
+  std::string compareRatio;    // column heading of a ratio
   std::string withinNoise;
   std::string faster;
   std::string slower;
-  std::string noSpread;     // neither run was repeated
-  std::string fileProblem;  // {} file, {} what is wrong
-  std::string textMode;     // the CPU test's mode without graphics
+  std::string compareInterval;   // column heading of the ratio's 95 % interval
+  std::string noVerdict;         // a run has fewer than 3 repetitions
+  std::string disturbedVerdict;  // a run's test was disturbed
+  std::string runsDiffer;        // {} the conditions that differ, with their values
+  std::string conditionBuildType;
+  std::string conditionFlags;
+  std::string conditionSeconds;
+  std::string conditionBattery;
+  std::string conditionPresenter;
+  std::string conditionProcessor;
+  std::string compareMethod;  // {} the threshold in percent
+  std::string fileProblem;    // {} file, {} what is wrong
+  std::string textMode;       // the CPU test's mode without graphics
   // At the end, when the terminal's name promised pixels and the graphics
   // screens were shown in symbols: how to choose the picture by hand.
   std::string pictureHint;

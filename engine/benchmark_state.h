@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_modes.h"
+
 namespace galo {
 
 inline constexpr int kSlotCount = 21;  // slots 0-20; slot 0 is never used
@@ -36,6 +38,11 @@ enum class RunState : int16_t {
 struct Measurement {
   double elements = 0;
   double seconds = 0;
+  // The screen the test ran on: the CPU test runs on whichever its caller
+  // left, text mode from the menu's CPU item.
+  ScreenMode screen = ScreenMode::TextMode;
+  // Stopped and continued, or starved of the processor, while it ran.
+  bool disturbed = false;
   double rate() const { return seconds > 0 ? elements / seconds : 0; }
 };
 

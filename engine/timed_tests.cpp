@@ -7,6 +7,7 @@
 
 #include "engine/cpu_element.h"
 #include "engine/detail_screen.h"
+#include "engine/disturbance.h"
 #include "platform/numbers.h"
 #include "textui/keyboard_helpers.h"
 
@@ -205,10 +206,13 @@ void runTest(Session& session, int16_t videoMode, int16_t testNumber) {
 
   // The fine reads stay outside the loop, so the loop itself is untouched.
   int64_t loopNanoseconds = 0;
+  bool disturbed = false;
   auto timed = [&](auto&& element) {
+    const ProgramTimes timesBefore = pc.clock().programTimes();
     const int64_t loopStart = pc.clock().fineNanoseconds();
     const double count = timeElements(pc, startSecond, s.testSeconds, element);
     loopNanoseconds = pc.clock().fineNanoseconds() - loopStart;
+    disturbed = wasDisturbed(timesBefore, pc.clock().programTimes(), loopNanoseconds);
     return count;
   };
   double elementCount = 0;
@@ -272,7 +276,7 @@ void runTest(Session& session, int16_t videoMode, int16_t testNumber) {
       return;
   }
   s.Measured[static_cast<size_t>(testNumber + s.modeOffset)] = {
-      elementCount, static_cast<double>(loopNanoseconds) / 1e9};
+      elementCount, static_cast<double>(loopNanoseconds) / 1e9, pc.display.mode(), disturbed};
   scoreTest(session, videoMode, testNumber, elementCount, savedSeconds);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "host/disk_report_files.h"
@@ -19,6 +20,10 @@ namespace galo {
 namespace {
 
 constexpr std::string_view kStandardOutput = "-";
+// A run of 1000 full batteries takes well under 16 MiB; more is no results
+// file of ours, and is not worth the memory to find out.
+constexpr uint64_t kLargestResultsFile = 16 * 1024 * 1024;
+constexpr const char* kTooLarge = "larger than 16 MiB, not a results file";
 
 }  // namespace
 
@@ -57,20 +62,28 @@ bool DiskResultStore::addFile(std::string_view path, std::string_view bytes) {
 
 std::string DiskResultStore::readFile(std::string_view path) {
   const std::string name(path);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK, so that a FIFO (or a device) given as a results file is
+  // opened without waiting for a writer and then refused, never read.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) throw PlatformFailure("cannot read " + name + ": " + std::strerror(errno));
+  auto refuse = [&](const std::string& why) {
+    ::close(fd);
+    throw PlatformFailure(name + ": " + why);
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) refuse(std::string("cannot read: ") + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) refuse("not a regular file");
+  if (static_cast<uint64_t>(info.st_size) > kLargestResultsFile) refuse(kTooLarge);
   std::string bytes;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw PlatformFailure("cannot read " + name + ": " + std::strerror(error));
-    }
+    if (n < 0) refuse(std::string("cannot read: ") + std::strerror(errno));
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
+    // The file may still be growing while it is read.
+    if (bytes.size() > kLargestResultsFile) refuse(kTooLarge);
   }
   ::close(fd);
   return bytes;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -88,6 +89,9 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
 
   std::optional<TerminalProbe> terminalProbe;
   std::optional<TerminalPresenter> terminalPresenter;
+  // Chosen on the video device's thread when the first graphics screen
+  // is shown, and read for the facts of a run.
+  std::atomic<PictureKind> terminalPicture{PictureKind::None};
   if (terminal.outputIsTerminal() && settings.screen == ScreenUse::Everywhere) {
     // Asked now and answered whenever the terminal answers: the keyboard
     // takes the answers out of the keys, and only the first graphics
@@ -95,8 +99,9 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
     terminalProbe.emplace(STDIN_FILENO, STDOUT_FILENO, std::getenv("GALO_PICTURE"), environ);
     terminalPresenter.emplace(
         terminal, colourDepthFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM")));
-    terminalPresenter->choosePictureLater([&terminalProbe] {
+    terminalPresenter->choosePictureLater([&terminalProbe, &terminalPicture] {
       const TerminalProbe::Choice choice = terminalProbe->choose();
+      terminalPicture.store(choice.picture);
       return TerminalPresenter::PictureChoice{
           choice.picture, CellSize{choice.answers.cellWidth, choice.answers.cellHeight}};
     });
@@ -136,6 +141,11 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
   HostSystemProbe probe(&presenter, [&] {
     const std::lock_guard lock(windowDriverMutex);
     return windowDriver;
+  });
+  // Named as GALO_PICTURE names them.
+  constexpr const char* kPictureNames[] = {"sixel", "kitty", "iterm", "symbols", "none"};
+  probe.setRunConditions(std::vector<std::string>(argv + 1, argv + argc), [&terminalPicture] {
+    return std::string(kPictureNames[static_cast<std::size_t>(terminalPicture.load())]);
   });
   pc.setSystemProbe(&probe);
   if (displayNamed) {

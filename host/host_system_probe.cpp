@@ -1,9 +1,11 @@
 #include "host/host_system_probe.h"
 
+#include <sched.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -44,8 +46,30 @@ std::string compilerName() {
 
 }  // namespace
 
+HostSystemProbe::HostSystemProbe(const HostPresenter* presenter,
+                                 std::function<std::string()> windowDriver)
+    : presenter_(presenter), windowDriver_(std::move(windowDriver)) {
+  double load = 0;
+  if (::getloadavg(&load, 1) == 1) loadAverage_ = load;
+}
+
+void HostSystemProbe::setRunConditions(std::vector<std::string> commandLine,
+                                       std::function<std::string()> pictureProtocol) {
+  commandLine_ = std::move(commandLine);
+  pictureProtocol_ = std::move(pictureProtocol);
+}
+
 SystemFacts HostSystemProbe::facts() {
   SystemFacts f;
+  // Under taskset or a container's cpuset the program may use fewer
+  // processors than the machine has online.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    f.allowedProcessors = CPU_COUNT(&allowed);
+  f.loadAverage = loadAverage_;
+  f.pictureProtocol = pictureProtocol_ ? pictureProtocol_() : "none";
+  f.commandLine = commandLine_;
   f.processor = valueIn("/proc/cpuinfo", "model name", ':');
   const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
   f.logicalCores = cores > 0 ? cores : 0;

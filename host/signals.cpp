@@ -37,6 +37,7 @@ std::atomic<SignalHook> beforeStopHook{nullptr};
 std::atomic<SignalHook> afterContinueHook{nullptr};
 std::atomic<SignalHook> resizeHook{nullptr};
 std::atomic<int> stopRequested{0};
+std::atomic<uint64_t> continues{0};
 bool installed = false;
 // Ending signals the program was started with ignored, which it leaves so.
 std::array<bool, kEndingSignals.size()> ignoredAtStart{};
@@ -133,6 +134,7 @@ void onSuspend(int) {
 }
 
 void onContinue(int) {
+  continues.fetch_add(1, std::memory_order_relaxed);
   const int savedErrno = errno;
   if (const SignalHook hook = afterContinueHook.load(); hook != nullptr) hook();
   errno = savedErrno;
@@ -173,6 +175,8 @@ void installSignalHandling() {
   // children by itself: waiting for lp would then fail after lp had taken
   // the job.
   setAction(SIGCHLD, SIG_DFL);
+  // Counted always, so that a timed test can tell it was stopped.
+  setHandler(SIGCONT, onContinue);
   installed = true;
 }
 
@@ -184,6 +188,7 @@ void removeSignalHandling() {
   }
   for (int signalNumber : kIgnoredSignals) setAction(signalNumber, SIG_DFL);
   clearSuspendHooks();
+  if (hasHandler(SIGCONT, onContinue)) setAction(SIGCONT, SIG_DFL);
   clearResizeHook();
   installed = false;
 }
@@ -239,9 +244,12 @@ void setSuspendHooks(SignalHook beforeStop, SignalHook afterContinue) {
 
 void clearSuspendHooks() {
   if (hasHandler(SIGTSTP, onSuspend)) setAction(SIGTSTP, SIG_DFL);
-  if (hasHandler(SIGCONT, onContinue)) setAction(SIGCONT, SIG_DFL);
   beforeStopHook.store(nullptr);
   afterContinueHook.store(nullptr);
+}
+
+uint64_t continuedCount() {
+  return continues.load(std::memory_order_relaxed);
 }
 
 void setResizeHook(SignalHook hook) {

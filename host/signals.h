@@ -6,6 +6,7 @@
 // Write errors are errors, not deaths: SIGPIPE and SIGXFSZ are ignored and
 // the failed write is reported where it happened.
 #include <atomic>
+#include <cstdint>
 #include <span>
 
 namespace galo {
@@ -57,6 +58,9 @@ void removeLeavingHook(SignalHook hook);
 // it was ignored) and SIGCONT.
 void setSuspendHooks(SignalHook beforeStop, SignalHook afterContinue);
 void clearSuspendHooks();
+// How often the process has been continued after a stop (SIGCONT), counted
+// from installSignalHandling on, with or without the suspend hooks.
+uint64_t continuedCount();
 // SIGWINCH: the terminal was resized.
 void setResizeHook(SignalHook hook);
 void clearResizeHook();

@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include "host/signals.h"
+
 namespace galo {
 
 namespace {
@@ -49,6 +51,12 @@ void SystemClock::sleepNanoseconds(int64_t nanoseconds) {
   const timespec pause{static_cast<time_t>(nanoseconds / kNanosecondsPerSecond),
                        static_cast<long>(nanoseconds % kNanosecondsPerSecond)};
   nanosleep(&pause, nullptr);
+}
+
+ProgramTimes SystemClock::programTimes() {
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  return {cpu.tv_sec * kNanosecondsPerSecond + cpu.tv_nsec, continuedCount()};
 }
 
 }  // namespace galo

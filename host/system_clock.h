@@ -20,6 +20,8 @@ class SystemClock final : public Clock {
   SystemClock();
   ClockReading read() override;
   void sleepNanoseconds(int64_t nanoseconds) override;
+  // The calling thread's processor time and the count of SIGCONT.
+  ProgramTimes programTimes() override;
   // The local midnight the readings count from, for the timer device: the
   // time zone is worked out on the program's thread alone (glibc's tzset
   // is no place for two threads).

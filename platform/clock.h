@@ -6,6 +6,15 @@
 
 namespace galo {
 
+// What the system did to the program beside the passing time: how much
+// processor time the program's own thread has had, and how often the
+// process was continued after a stop. Read around a timed loop, they tell a
+// test whose rate says more about the machine's load than about the machine.
+struct ProgramTimes {
+  int64_t cpuNanoseconds = 0;
+  uint64_t continues = 0;
+};
+
 struct ClockReading {
   float secondsSinceMidnight = 0;  // single precision, in whole timer ticks
   int64_t steadyNanoseconds = 0;   // a steady count for pacing refreshes and keys
@@ -22,6 +31,9 @@ class Clock {
   // tell how long the test really ran. Not a reading of the PC's clock:
   // the loop never sees it. By default the machine's monotonic clock.
   virtual int64_t fineNanoseconds();
+  // By default a program that always has the processor and is never
+  // stopped: the fine count as its processor time, no continues.
+  virtual ProgramTimes programTimes() { return {fineNanoseconds(), 0}; }
 };
 
 // The timer device beside the program, as the program's thread sees it.

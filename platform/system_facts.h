@@ -3,6 +3,7 @@
 // processor, memory and system around the emulated PC, and the build.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace galo {
 
@@ -17,6 +18,11 @@ struct SystemFacts {
   std::string buildType;
   std::string presenter;     // where the screen was shown: terminal, window, none
   std::string windowDriver;  // the window's video driver, empty without a window
+  // The conditions of the run, which decide whether two runs compare.
+  int64_t allowedProcessors = 0;         // the processors the program may run on; 0 when unknown
+  double loadAverage = -1;               // the 1-minute load average at the start; -1 when unknown
+  std::string pictureProtocol;           // how a terminal showed the graphics: sixel, ..., none
+  std::vector<std::string> commandLine;  // the arguments, without the program's name
 };
 
 class SystemProbe {

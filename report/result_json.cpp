@@ -22,7 +22,8 @@ json testToJson(const TestResult& t) {
           {"rate", t.rate},
           {"classicScore", t.classicScore},
           {"referenceValue", t.referenceValue},
-          {"percent", t.percent}};
+          {"percent", t.percent},
+          {"disturbed", t.disturbed}};
 }
 
 // Reads fields with the path of each one, so that a file that is not ours
@@ -44,7 +45,9 @@ class Reader {
     const json& value = field(object, name, where);
     if (!value.is_number()) throw ResultFileError(wrongType(where, name, "a number"));
     const double d = value.get<double>();
-    if (!std::isfinite(d) || d < 0) throw ResultFileError(wrongType(where, name, "a number"));
+    if (!std::isfinite(d) || d < 0) {
+      throw ResultFileError(wrongType(where, name, "a finite number of 0 or more"));
+    }
     return d;
   }
   int16_t small(const json& object, const char* name, int lowest, int highest,
@@ -81,7 +84,8 @@ std::string resultsToJson(const RunResults& r) {
                        {"medianRate", s.rate.median},
                        {"minimumRate", s.rate.minimum},
                        {"maximumRate", s.rate.maximum},
-                       {"variationPercent", s.rate.variationPercent}});
+                       {"variationPercent", s.rate.variationPercent},
+                       {"disturbedRepetitions", s.disturbed}});
   }
   json document = {{"format", kResultsFormat},
                    {"formatVersion", kResultsFormatVersion},
@@ -106,6 +110,12 @@ std::string resultsToJson(const RunResults& r) {
                      {"battery", batteryName(r.battery)}}},
                    {"repetitions", repetitions},
                    {"summary", summary}};
+  json& environment = document["environment"];
+  environment["allowedProcessors"] = e.allowedProcessors;
+  environment["loadAverage"] = e.loadAverage < 0 ? json(nullptr) : json(e.loadAverage);
+  environment["pictureProtocol"] = e.pictureProtocol;
+  document["settings"]["commandLine"] = e.commandLine;
+  document["settings"]["label"] = r.label;
   // Only a run stopped before its last battery says so, so that every
   // complete run's file reads as it always has.
   if (r.interrupted) {
@@ -117,24 +127,27 @@ std::string resultsToJson(const RunResults& r) {
   return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-RunResults resultsFromJson(std::string_view text) {
-  json document;
-  try {
-    document = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& error) {
-    throw ResultFileError(text.empty() ? "empty file"
-                                       : "not JSON, or cut short (at byte " +
-                                             std::to_string(error.byte) + ")");
-  }
+namespace {
+
+// A test's slot: 1-9 and 11-19 the graphics tests, 20 the CPU test. Slot 10
+// is only the chart's copy of slot 20 and is never measured.
+bool isMeasuredSlot(int16_t slot) {
+  return slot >= 1 && slot <= 20 && slot != 10;
+}
+
+RunResults readDocument(const json& document) {
   if (!document.is_object() || !document.contains("format") ||
       document["format"] != kResultsFormat) {
     throw ResultFileError("not a GALO results file");
   }
   Reader in;
   RunResults r;
-  if (in.number(document, "formatVersion") != kResultsFormatVersion) {
+  const double version = in.number(document, "formatVersion");
+  if (version != 1 && version != kResultsFormatVersion) {
     throw ResultFileError("results format version not supported");
   }
+  // What version 1 did not yet keep is read where it is present.
+  const bool conditions = version >= 2;
   const json& program = in.field(document, "program", {});
   r.version = in.text(program, "version", "program");
   r.edition = in.text(program, "edition", "program");
@@ -143,6 +156,16 @@ RunResults resultsFromJson(std::string_view text) {
   const json& e = in.field(document, "environment", {});
   r.environment.processor = in.text(e, "processor", "environment");
   r.environment.logicalCores = static_cast<int64_t>(in.number(e, "logicalCores", "environment"));
+  r.environment.compilerFlags = in.text(e, "compilerFlags", "environment");
+  r.environment.buildType = in.text(e, "buildType", "environment");
+  r.environment.presenter = in.text(e, "presenter", "environment");
+  if (conditions) {
+    r.environment.allowedProcessors =
+        static_cast<int64_t>(in.number(e, "allowedProcessors", "environment"));
+    const json& load = in.field(e, "loadAverage", "environment");
+    r.environment.loadAverage = load.is_null() ? -1 : in.number(e, "loadAverage", "environment");
+    r.environment.pictureProtocol = in.text(e, "pictureProtocol", "environment");
+  }
   const json& settings = in.field(document, "settings", {});
   r.testSeconds = in.number(settings, "testSeconds", "settings");
   const std::string scoring = in.text(settings, "scoringMode", "settings");
@@ -153,6 +176,17 @@ RunResults resultsFromJson(std::string_view text) {
   r.referenceName = in.text(settings, "referenceName", "settings");
   r.battery = in.text(settings, "battery", "settings") == "cpu-only" ? BatteryKind::CpuOnly
                                                                      : BatteryKind::Full;
+  if (conditions) {
+    r.label = in.text(settings, "label", "settings");
+    const json& arguments = in.field(settings, "commandLine", "settings");
+    if (!arguments.is_array()) throw ResultFileError("field settings.commandLine is not a list");
+    for (const json& argument : arguments) {
+      if (!argument.is_string()) {
+        throw ResultFileError("field settings.commandLine holds something that is not a text");
+      }
+      r.environment.commandLine.push_back(argument.get<std::string>());
+    }
+  }
   const json& repetitions = in.field(document, "repetitions", {});
   if (!repetitions.is_array() || repetitions.empty()) {
     throw ResultFileError("field repetitions holds no repetition");
@@ -161,12 +195,24 @@ RunResults resultsFromJson(std::string_view text) {
     const std::string where = "repetitions[" + std::to_string(i) + "]";
     const json& tests = in.field(repetitions[i], "tests", where);
     if (!tests.is_array()) throw ResultFileError("field " + where + ".tests is not a list");
+    if (tests.empty()) throw ResultFileError("field " + where + ".tests holds no test");
     Repetition repetition;
     for (std::size_t j = 0; j < tests.size(); ++j) {
       const std::string at = where + ".tests[" + std::to_string(j) + "]";
       const json& t = tests[j];
       TestResult result;
       result.slot = in.small(t, "slot", 1, 20, at);
+      if (!isMeasuredSlot(result.slot)) {
+        throw ResultFileError("field " + at + ".slot is no test's slot (1-9, 11-20)");
+      }
+      // Two results of one test in one repetition would count as two
+      // repetitions of it.
+      for (const TestResult& earlier : repetition.tests) {
+        if (earlier.slot == result.slot) {
+          throw ResultFileError("field " + at + ".slot repeats slot " +
+                                std::to_string(result.slot));
+        }
+      }
       result.test = in.small(t, "test", 1, 10, at);
       result.name = in.text(t, "name", at);
       result.mode = in.text(t, "mode", at);
@@ -176,11 +222,41 @@ RunResults resultsFromJson(std::string_view text) {
       result.classicScore = in.number(t, "classicScore", at);
       result.referenceValue = in.number(t, "referenceValue", at);
       result.percent = in.number(t, "percent", at);
+      if (conditions) {
+        const json& disturbed = in.field(t, "disturbed", at);
+        if (!disturbed.is_boolean())
+          throw ResultFileError("field " + at + ".disturbed is not true or false");
+        result.disturbed = disturbed.get<bool>();
+      }
       repetition.tests.push_back(result);
     }
     r.repetitions.push_back(repetition);
   }
   return r;
+}
+
+}  // namespace
+
+RunResults resultsFromJson(std::string_view text) {
+  json document;
+  try {
+    document = json::parse(text.begin(), text.end());
+  } catch (const json::parse_error& error) {
+    throw ResultFileError(text.empty() ? "empty file"
+                                       : "not JSON, or cut short (at byte " +
+                                             std::to_string(error.byte) + ")");
+  } catch (const json::out_of_range&) {
+    throw ResultFileError("holds a number too large to read");
+  } catch (const json::exception&) {
+    throw ResultFileError("not JSON");
+  }
+  // The checks above every access should leave the library nothing to
+  // throw; should one be missed, the file is still named, not the library.
+  try {
+    return readDocument(document);
+  } catch (const json::exception&) {
+    throw ResultFileError("not a GALO results file");
+  }
 }
 
 }  // namespace galo

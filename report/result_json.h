@@ -10,7 +10,9 @@
 namespace galo {
 
 inline constexpr std::string_view kResultsFormat = "galo-results";
-inline constexpr int kResultsFormatVersion = 1;
+// Version 2 added the run's conditions and the disturbed tests; files of
+// version 1 are still read.
+inline constexpr int kResultsFormatVersion = 2;
 
 // What is wrong with a file that should hold results, in a few words:
 // "not JSON (truncated?)", "not a GALO results file", "missing field

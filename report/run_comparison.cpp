@@ -8,25 +8,47 @@
 
 namespace galo {
 
-double relativeRange(const Spread& spread) {
-  if (spread.count < 2 || spread.median <= 0) return -1;
-  return (spread.maximum - spread.minimum) / spread.median;
+Change judge(const RatioInterval& interval, std::size_t firstRepetitions,
+             std::size_t otherRepetitions, double thresholdPercent) {
+  if (std::min(firstRepetitions, otherRepetitions) < kFewestRepetitions) {
+    return Change::TooFewRepetitions;
+  }
+  const bool sure = interval.low > 1 || interval.high < 1;
+  const bool large = std::fabs(interval.ratio - 1) * 100 > thresholdPercent;
+  if (!sure || !large) return Change::WithinNoise;
+  return interval.ratio > 1 ? Change::Faster : Change::Slower;
 }
 
-Change judge(double ratio, double firstRange, double otherRange) {
-  const double band = std::max(firstRange, otherRange);
-  if (band < 0) return Change::NoSpread;
-  if (std::fabs(ratio - 1) <= band) return Change::WithinNoise;
-  return ratio > 1 ? Change::Faster : Change::Slower;
+namespace {
+
+// Every repetition's rate of one test, in the order they ran.
+std::vector<double> ratesOf(const RunResults& run, int16_t slot) {
+  std::vector<double> rates;
+  for (const Repetition& repetition : run.repetitions) {
+    for (const TestResult& t : repetition.tests) {
+      if (t.slot == slot) rates.push_back(t.rate);
+    }
+  }
+  return rates;
 }
 
-std::vector<ComparedTest> compareRuns(const std::vector<RunResults>& runs) {
-  std::vector<std::vector<TestSummary>> summaries;
-  for (const RunResults& run : runs) summaries.push_back(summarise(run));
+bool disturbedIn(const RunResults& run, int16_t slot) {
+  for (const Repetition& repetition : run.repetitions) {
+    for (const TestResult& t : repetition.tests) {
+      if (t.slot == slot && t.disturbed) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<ComparedTest> compareRuns(const std::vector<RunResults>& runs,
+                                      double thresholdPercent) {
   std::vector<ComparedTest> compared;
   std::map<int16_t, std::size_t> row;
-  for (const auto& summary : summaries) {
-    for (const TestSummary& s : summary) {
+  for (const RunResults& run : runs) {
+    for (const TestSummary& s : summarise(run)) {
       if (row.count(s.slot) != 0) continue;
       row[s.slot] = compared.size();
       ComparedTest c;
@@ -37,80 +59,134 @@ std::vector<ComparedTest> compareRuns(const std::vector<RunResults>& runs) {
     }
   }
   for (ComparedTest& c : compared) {
-    std::vector<const TestSummary*> found;
-    for (const auto& summary : summaries) {
-      const auto it = std::find_if(summary.begin(), summary.end(),
-                                   [&](const TestSummary& s) { return s.slot == c.slot; });
-      found.push_back(it == summary.end() ? nullptr : &*it);
-    }
-    const TestSummary* first = found.front();
-    for (std::size_t k = 0; k < found.size(); ++k) {
-      const TestSummary* s = found[k];
-      c.rates.push_back(s == nullptr ? 0 : s->rate.median);
-      c.lows.push_back(s == nullptr ? 0 : s->rate.minimum);
-      c.highs.push_back(s == nullptr ? 0 : s->rate.maximum);
-      if (k == 0) {
-        c.ratios.push_back(1);
-        c.changes.push_back(first == nullptr ? Change::Missing : Change::First);
-        continue;
-      }
-      if (s == nullptr || first == nullptr || first->rate.median <= 0) {
-        c.ratios.push_back(0);
-        c.changes.push_back(Change::Missing);
-        continue;
-      }
-      const double ratio = s->rate.median / first->rate.median;
+    const std::vector<double> first = ratesOf(runs.front(), c.slot);
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const std::vector<double> rates = k == 0 ? first : ratesOf(runs[k], c.slot);
+      const Spread spread = spreadOf(rates);
+      c.rates.push_back(spread.median);
+      c.lows.push_back(spread.minimum);
+      c.highs.push_back(spread.maximum);
+      // The first run against itself needs no resampling: its ratio is 1.
+      BootstrapSettings settings;
+      if (k == 0) settings.resamples = 0;
+      const RatioInterval interval = ratioOfMediansInterval(first, rates, settings);
+      const double ratio = k == 0 ? 1 : interval.ratio;
       c.ratios.push_back(ratio);
-      c.changes.push_back(judge(ratio, relativeRange(first->rate), relativeRange(s->rate)));
+      c.ratioLows.push_back(k == 0 ? 1 : interval.low);
+      c.ratioHighs.push_back(k == 0 ? 1 : interval.high);
+      if (rates.empty() || !interval.defined) {
+        c.changes.push_back(Change::Missing);
+      } else if (k == 0) {
+        c.changes.push_back(Change::First);
+      } else if (disturbedIn(runs.front(), c.slot) || disturbedIn(runs[k], c.slot)) {
+        // A rate that measured the machine's load says nothing of a change.
+        c.changes.push_back(Change::Disturbed);
+      } else {
+        c.changes.push_back(judge(interval, first.size(), rates.size(), thresholdPercent));
+      }
     }
   }
   return compared;
 }
 
+namespace {
+
+std::string verdictText(Change change, const ResultsTexts& t) {
+  switch (change) {
+    case Change::Faster:
+      return t.faster;
+    case Change::Slower:
+      return t.slower;
+    case Change::WithinNoise:
+      return t.withinNoise;
+    case Change::TooFewRepetitions:
+      return t.noVerdict;
+    case Change::Disturbed:
+      return t.disturbedVerdict;
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
 std::string comparisonTable(const std::vector<ComparedTest>& compared,
-                            const std::vector<std::string>& labels, const ResultsTexts& t) {
+                            const std::vector<std::string>& labels, double thresholdPercent,
+                            const ResultsTexts& t) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> heading{t.tableTest, t.tableMode};
   std::vector<bool> right{false, false};
   for (std::size_t k = 0; k < labels.size(); ++k) {
-    heading.push_back(labels[k]);
+    heading.push_back(printable(labels[k]));
     right.push_back(true);
     if (k > 0) {
-      heading.push_back(t.compareRatio);
-      heading.push_back("");
-      right.push_back(true);
-      right.push_back(false);
+      heading.insert(heading.end(), {t.compareRatio, t.compareInterval, ""});
+      right.insert(right.end(), {true, true, false});
     }
   }
   rows.push_back(heading);
   for (const ComparedTest& c : compared) {
-    std::vector<std::string> row{c.name, c.mode == "text" ? t.textMode : c.mode};
+    std::vector<std::string> row{printable(c.name),
+                                 c.mode == "text" ? t.textMode : printable(c.mode)};
     for (std::size_t k = 0; k < c.rates.size(); ++k) {
       const bool missing = c.changes[k] == Change::Missing;
       row.push_back(missing && (k == 0 || c.rates[k] == 0) ? "-" : fixed(c.rates[k], 1));
       if (k == 0) continue;
-      row.push_back(missing ? "-" : fixed(c.ratios[k], 3));
-      switch (c.changes[k]) {
-        case Change::Faster:
-          row.push_back(t.faster);
-          break;
-        case Change::Slower:
-          row.push_back(t.slower);
-          break;
-        case Change::WithinNoise:
-          row.push_back(t.withinNoise);
-          break;
-        case Change::NoSpread:
-          row.push_back("(" + t.noSpread + ")");
-          break;
-        default:
-          row.push_back("");
-          break;
+      if (missing) {
+        row.insert(row.end(), {"-", "", ""});
+        continue;
       }
+      row.push_back(fixed(c.ratios[k], 3));
+      row.push_back(c.changes[k] == Change::TooFewRepetitions
+                        ? ""
+                        : fixed(c.ratioLows[k], 3) + "\u2013" + fixed(c.ratioHighs[k], 3));
+      row.push_back(verdictText(c.changes[k], t));
     }
     rows.push_back(row);
   }
-  return alignColumns(rows, right);
+  return alignColumns(rows, right) + fillIn(t.compareMethod, {fixed(thresholdPercent, 1)}) + "\n";
+}
+
+std::string conditionsWarning(const std::vector<RunResults>& runs, const ResultsTexts& t) {
+  // Each condition, and how to show a run's value of it (none: too long to
+  // show, named only).
+  struct Condition {
+    const std::string& name;
+    std::string (*value)(const RunResults&);
+    bool shown;
+  };
+  const Condition conditions[] = {
+      {t.conditionBuildType, [](const RunResults& r) { return r.environment.buildType; }, true},
+      {t.conditionFlags, [](const RunResults& r) { return r.environment.compilerFlags; }, false},
+      {t.conditionSeconds, [](const RunResults& r) { return fixed(r.testSeconds, 1); }, true},
+      {t.conditionBattery,
+       [](const RunResults& r) {
+         return std::string(r.battery == BatteryKind::Full ? "full" : "cpu-only");
+       },
+       true},
+      {t.conditionPresenter, [](const RunResults& r) { return r.environment.presenter; }, true},
+      {t.conditionProcessor, [](const RunResults& r) { return r.environment.processor; }, true},
+  };
+  std::string differing;
+  for (const Condition& c : conditions) {
+    std::vector<std::string> values;
+    for (const RunResults& run : runs) {
+      const std::string value = c.value(run);
+      if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+    }
+    if (values.size() < 2) continue;
+    std::string item = c.name;
+    if (c.shown) {
+      item += " (";
+      for (std::size_t k = 0; k < values.size(); ++k) {
+        item += (k > 0 ? ", " : "") + printable(values[k].empty() ? "-" : values[k]);
+      }
+      item += ")";
+    }
+    differing += (differing.empty() ? "" : "; ") + item;
+  }
+  if (differing.empty()) return {};
+  return "galo: " + fillIn(t.runsDiffer, {differing});
 }
 
 }  // namespace galo

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/percent_shown.h"
+#include "report/ratio_interval.h"
 
 namespace galo {
 
@@ -26,13 +27,29 @@ const char* scoringModeName(ScoringMode scoringMode) {
 
 namespace {
 
+// The mode a test was measured in, as result files name it. A slot that
+// was never measured keeps the battery's own mode for it.
+std::string modeName(const BenchmarkState& s, const Measurement& m, std::string usual) {
+  if (m.seconds <= 0) return usual;
+  switch (m.screen) {
+    case ScreenMode::Gfx320x200x256:
+      return s.ModeNames[1];
+    case ScreenMode::Gfx640x480x16:
+      return s.ModeNames[2];
+    case ScreenMode::TextMode:
+      break;
+  }
+  return "text";
+}
+
 TestResult resultOf(const BenchmarkState& s, int16_t slot, std::string mode) {
   TestResult r;
   r.slot = slot;
   r.test = static_cast<int16_t>(slot > 10 ? slot - 10 : slot);
   r.name = s.TestNames[static_cast<std::size_t>(r.test)];
-  r.mode = std::move(mode);
   const Measurement& m = s.Measured[static_cast<std::size_t>(slot)];
+  r.mode = modeName(s, m, std::move(mode));
+  r.disturbed = m.disturbed;
   r.elements = m.elements;
   r.seconds = m.seconds;
   r.rate = m.rate();
@@ -79,7 +96,7 @@ Spread spreadOf(std::vector<double> values) {
   if (values.empty()) return spread;
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
-  spread.median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  spread.median = medianOf(values);
   spread.minimum = values.front();
   spread.maximum = values.back();
   if (n > 1) {
@@ -104,9 +121,11 @@ std::vector<TestSummary> summarise(const RunResults& results) {
         if (t.slot == first.slot) runs.push_back(&t);
       }
     }
+    TestSummary summary;
     std::vector<double> rates;
     for (const TestResult* t : runs) rates.push_back(t->rate);
-    TestSummary summary;
+    summary.disturbed = static_cast<std::size_t>(
+        std::count_if(runs.begin(), runs.end(), [](const TestResult* t) { return t->disturbed; }));
     summary.slot = first.slot;
     summary.name = first.name;
     summary.mode = first.mode;

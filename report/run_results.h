@@ -22,6 +22,9 @@ struct TestResult {
   double classicScore = 0;
   double referenceValue = 0;
   double percent = 0;  // as the chart and the report show it
+  // Stopped and continued, or starved of the processor, while it ran: its
+  // rate is no measure of the machine.
+  bool disturbed = false;
   bool operator==(const TestResult&) const = default;
 };
 
@@ -35,7 +38,8 @@ enum class BatteryKind : int16_t { Full, CpuOnly };
 struct RunResults {
   std::string version;  // versionText
   std::string edition;  // "es" or "en"
-  std::string date;     // ISO 8601, UTC
+  std::string date;     // ISO 8601, UTC: when the run started
+  std::string label;    // --label, or empty
   SystemFacts environment;
   double testSeconds = 0;
   ScoringMode scoringMode = ScoringMode::Normal;
@@ -86,6 +90,7 @@ struct TestSummary {
   // whose rate is the lower median.
   double classicScore = 0;
   double percent = 0;
+  std::size_t disturbed = 0;  // repetitions that were disturbed
 };
 
 // Per test, in the order of the first repetition.

@@ -28,16 +28,19 @@ void runCompare(Session& session, const LongOptions& options) {
       try {
         runs.push_back(resultsFromJson(pc.resultStore().readFile(path)));
       } catch (const ResultFileError& error) {
-        pc.exitProgram(2, fillIn(t.fileProblem, {path, error.what()}));
+        pc.exitProgram(2, printable(fillIn(t.fileProblem, {path, error.what()})));
       }
     } catch (const PlatformFailure& failure) {
-      pc.exitProgram(2, failure.what());
+      pc.exitProgram(2, printable(failure.what()));
     }
   }
-  const std::vector<ComparedTest> compared = compareRuns(runs);
+  const std::vector<ComparedTest> compared = compareRuns(runs, options.thresholdPercent);
+  const std::string differ = conditionsWarning(runs, t);
+  if (!differ.empty()) pc.console().writeError(differ + "\n");
   // A chart sent to standard output takes the table's place there.
   if (!writesToStandardOutput(options)) {
-    pc.console().writeOutput(comparisonTable(compared, options.compare, t));
+    pc.console().writeOutput(
+        comparisonTable(compared, options.compare, options.thresholdPercent, t));
   }
   if (options.chartFile.empty()) pc.exitProgram(0);
   drawCompareChart(session, compared, options.compare);

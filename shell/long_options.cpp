@@ -20,6 +20,7 @@ constexpr OptionRow kOptions[] = {
     {"cpu-only", Takes::Nothing}, {"repeat", Takes::Value},       {"json", Takes::Value},
     {"csv", Takes::Value},        {"no-history", Takes::Nothing}, {"history", Takes::Nothing},
     {"compare", Takes::Nothing},  {"chart", Takes::Value},        {"keep", Takes::Nothing},
+    {"threshold", Takes::Value},  {"label", Takes::Value},
 };
 
 // The GNU habits for the two options every program answers.
@@ -55,6 +56,17 @@ bool parseRepeat(std::string_view text, int32_t& repeat) {
   if (error != std::errc() || end != text.data() + text.size()) return false;
   if (value < 1 || value > kLongestRepeat) return false;
   repeat = value;
+  return true;
+}
+
+// A percentage from 0 to 100, written as a plain decimal number.
+bool parseThreshold(std::string_view text, double& percent) {
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  if (!(value >= 0 && value <= 100)) return false;
+  percent = value;
   return true;
 }
 
@@ -119,6 +131,11 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
     if (name == "json") o.jsonFile = value;
     if (name == "csv") o.csvFile = value;
     if (name == "chart") o.chartFile = value;
+    if (name == "label") o.label = value;
+    if (name == "threshold") {
+      if (!parseThreshold(value, o.thresholdPercent)) return fail(Error::BadThreshold, argument);
+      o.thresholdGiven = true;
+    }
     if (name == "repeat") {
       if (!parseRepeat(value, o.repeat)) return fail(Error::BadRepeat, argument);
       o.repeatGiven = true;
@@ -148,6 +165,9 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (!o.jsonFile.empty() && o.jsonFile == o.csvFile) return fail(Error::SameFile, o.jsonFile);
+  if (o.thresholdGiven && !o.compareGiven) {
+    return fail(Error::ThresholdWithoutCompare, "--threshold");
+  }
   return o;
 }
 

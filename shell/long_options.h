@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "report/run_comparison.h"
+
 namespace galo {
 
 struct LongOptions {
@@ -26,6 +28,12 @@ struct LongOptions {
   std::vector<std::string> compare;
   bool compareGiven = false;
   std::string chartFile;
+  // --threshold=P: the smallest change in percent that --compare calls
+  // faster or slower.
+  double thresholdPercent = kDefaultThresholdPercent;
+  bool thresholdGiven = false;
+  // --label=NAME: a name for this run, kept in its results.
+  std::string label;
   // The arguments that are no long option, in their order: the DOS-style
   // options and anything else the command tail has always ignored.
   std::vector<std::string> rest;
@@ -44,6 +52,8 @@ struct LongOptions {
     ChartWithoutCompare,
     Conflict,  // errorArgument and errorOther do not go together
     SameFile,  // --json and --csv name one file
+    BadThreshold,  // --threshold=P with P not a number from 0 to 100
+    ThresholdWithoutCompare,
   };
   Error error = Error::None;
   std::string errorArgument;

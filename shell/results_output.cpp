@@ -79,7 +79,9 @@ bool ResultsKeeper::keepAtEnd(const RunResults& results) {
 
 void ResultsKeeper::keep(const RunResults& results, bool atEnd) {
   ResultStore& store = session_.pc.resultStore();
-  const std::string json = resultsToJson(results);
+  RunResults labelled = results;
+  labelled.label = options_.label;
+  const std::string json = resultsToJson(labelled);
   // A stream cannot be taken back: it gets the finished run, once.
   auto due = [&](const std::string& path) {
     if (path.empty()) return false;

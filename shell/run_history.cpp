@@ -1,6 +1,9 @@
 #include "shell/run_history.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "platform/platform_failure.h"
@@ -10,11 +13,54 @@
 namespace galo {
 namespace {
 
+// Where a kept run's name puts it among the others. Names are the run's
+// start, its edition and, when another run had taken that name, a count
+// from 2: "2024-05-01T12-00-00Z-en.json", "...Z-en-2.json". Plain sorting
+// would put "-en.json" after "-en-2.json" and "-en-10" before "-en-2", so
+// the count is read as a number, and a name without one is the first.
+struct HistoryPlace {
+  std::string start;
+  unsigned count = 1;
+  std::string rest;
+  bool operator<(const HistoryPlace& o) const {
+    return std::tie(start, count, rest) < std::tie(o.start, o.count, o.rest);
+  }
+};
+
+HistoryPlace placeOf(std::string_view name) {
+  HistoryPlace place;
+  std::string_view base = name.substr(0, name.size() - 5);  // without ".json"
+  const std::size_t zone = base.find("Z-");
+  if (zone == std::string_view::npos) {
+    place.start = std::string(base);
+    return place;
+  }
+  place.start = std::string(base.substr(0, zone + 1));
+  base.remove_prefix(zone + 2);
+  const std::size_t dash = base.rfind('-');
+  unsigned count = 0;
+  if (dash != std::string_view::npos) {
+    const char* first = base.data() + dash + 1;
+    const char* end = base.data() + base.size();
+    const auto [stop, error] = std::from_chars(first, end, count);
+    if (error == std::errc() && stop == end && first != end) {
+      place.count = count;
+      base = base.substr(0, dash);
+    }
+  }
+  place.rest = std::string(base);
+  return place;
+}
+
+// The kept runs, oldest first.
 std::vector<std::string> historyFiles(ResultStore& store, const std::string& folder) {
   std::vector<std::string> files;
   for (const std::string& name : store.listFolder(folder)) {
     if (name.size() > 5 && name.substr(name.size() - 5) == ".json") files.push_back(name);
   }
+  std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    return placeOf(a) < placeOf(b);
+  });
   return files;
 }
 
@@ -28,32 +74,43 @@ void listHistory(Session& session) {
   try {
     folder = store.historyFolder(false);
   } catch (const PlatformFailure& failure) {
-    pc.exitProgram(1, failure.what());
+    pc.exitProgram(1, printable(failure.what()));
   }
-  const std::vector<std::string> files = historyFiles(store, folder);
-  if (files.empty()) {
-    pc.console().writeOutput(fillIn(t.historyEmpty, {folder}) + "\n");
-    pc.exitProgram(0);
-  }
-  std::vector<std::vector<std::string>> rows{{t.historyHeading[0], t.historyHeading[1],
-                                              t.historyHeading[2], t.historyHeading[3],
-                                              t.historyHeading[4]}};
-  for (const std::string& name : files) {
+  std::vector<std::vector<std::string>> rows{t.historyHeading};
+  // A file that cannot be read or is no results file is passed over with
+  // one warning, so that one damaged file does not hide the others.
+  auto skip = [&](const std::string& what) {
+    pc.console().writeError("galo: " + fillIn(t.historySkipped, {printable(what)}) + "\n");
+  };
+  for (const std::string& name : historyFiles(store, folder)) {
     const std::string path = folder + "/" + name;
     try {
       const RunResults run = resultsFromJson(store.readFile(path));
       std::string cpu = "-";
+      std::size_t disturbed = 0;
       for (const TestSummary& s : summarise(run)) {
         if (s.slot == 20) cpu = fixed(s.classicScore, 0);
+        disturbed += s.disturbed;
       }
-      rows.push_back({run.date, run.edition, run.environment.processor, cpu, path});
+      auto orDash = [](const std::string& text) { return text.empty() ? "-" : printable(text); };
+      rows.push_back(
+          {printable(run.date), printable(run.edition), orDash(run.label),
+           orDash(run.environment.processor), orDash(run.environment.buildType),
+           fixed(run.testSeconds, run.testSeconds == std::floor(run.testSeconds) ? 0 : 1),
+           std::to_string(run.repetitions.size()), cpu,
+           disturbed == 0 ? "-" : std::to_string(disturbed), printable(path)});
     } catch (const ResultFileError& error) {
-      rows.push_back({"?", "?", error.what(), "-", path});
+      skip(fillIn(t.fileProblem, {path, error.what()}));
     } catch (const PlatformFailure& failure) {
-      rows.push_back({"?", "?", failure.what(), "-", path});
+      skip(failure.what());  // the store's message names the file
     }
   }
-  pc.console().writeOutput(alignColumns(rows, {false, false, false, true, false}));
+  if (rows.size() == 1) {
+    pc.console().writeOutput(fillIn(t.historyEmpty, {printable(folder)}) + "\n");
+    pc.exitProgram(0);
+  }
+  pc.console().writeOutput(
+      alignColumns(rows, {false, false, false, false, false, true, true, true, true, false}));
   pc.exitProgram(0);
 }
 

@@ -5,8 +5,9 @@
 
 namespace galo {
 
-// --history: one line per kept run, oldest first: date, edition,
-// processor, CPU score and file. Ends the program.
+// --history: one line per kept run, oldest first: date, edition, label,
+// processor, build type, /S:, repetitions, CPU score, disturbed tests and
+// file. Ends the program.
 [[noreturn]] void listHistory(Session& session);
 
 // A run named on the command line: "last" is the newest run of the

@@ -37,6 +37,10 @@ std::string optionError(const LongOptions& o, const ResultsTexts& t) {
       return t.compareNeedsTwo;
     case Error::ChartWithoutCompare:
       return t.chartWithoutCompare;
+    case Error::BadThreshold:
+      return fillIn(t.badThreshold, {o.errorArgument});
+    case Error::ThresholdWithoutCompare:
+      return t.thresholdWithoutCompare;
     case Error::None:
       break;
   }

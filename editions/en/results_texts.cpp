@@ -33,7 +33,10 @@ ResultsTexts englishResultsTexts() {
       "  --compare A B [C ...]",
       "                 compare result files (or last, last~1, ... from the",
       "                 history): each run's rate and its ratio to the first",
+      "  --threshold=P  with --compare: the smallest change in percent called",
+      "                 faster or slower (default 2)",
       "  --chart=FILE   with --compare: draw the comparison as a PNG picture",
+      "  --label=NAME   a name for this run, kept in its results and history",
       "  -h, --help     this text",
       "  -V, --version  the version and edition",
       "FILE may be - (standard output, instead of the table) or a device or FIFO.",
@@ -60,6 +63,8 @@ ResultsTexts englishResultsTexts() {
   t.lostOutput = "cannot write to standard output";
   t.interrupted = "interrupted by {} after {} of {} batteries: the finished ones are kept";
   t.interruptedEarly = "interrupted by {} before the first battery was finished: nothing kept";
+  t.badThreshold = "{}: give the threshold as a percentage from 0 to 100";
+  t.thresholdWithoutCompare = "--threshold works only with --compare";
   t.detailedRefused = "/D waits for a key after every test and cannot be used with --batch";
   t.verdictRefused = "/T is a run of its own and cannot be used with --batch";
   t.progress = "run {} of {}, test {} of {}: {} {}, about {} left";
@@ -72,21 +77,36 @@ ResultsTexts englishResultsTexts() {
   t.tableVariation = "CV";
   t.tableScore = "Score";
   t.tablePercent = "% of {}";
-  t.noisyTest =
-      "warning: {} {} varies by {} %: the machine was busy or the test too short: try /S:n";
+  t.noisyTests =
+      "warning: {} vary by over 3 %: the machine was busy or the tests too short: try /S:n";
+  t.disturbedTests =
+      "warning: disturbed (the program was stopped, or had too little processor time): {}; "
+      "their rates do not measure the machine";
+  t.tableDisturbed = "Disturbed";
+  t.disturbedCount = "{} of {}";
   t.historyNotKept = "warning: this run was not kept in the history: {}";
-  t.historyHeading[0] = "Date";
-  t.historyHeading[1] = "Edition";
-  t.historyHeading[2] = "Processor";
-  t.historyHeading[3] = "CPU score";
-  t.historyHeading[4] = "File";
+  t.historyHeading = {"Date", "Edition",     "Label",     "Processor", "Build",
+                      "/S:",  "Repetitions", "CPU score", "Disturbed", "File"};
+  t.historySkipped = "warning: skipped {}";
   t.historyEmpty = "No runs kept yet in {}";
   t.noSuchRun = "{}: the history holds no such run";
   t.compareRatio = "ratio";
   t.withinNoise = "within noise";
   t.faster = "faster";
   t.slower = "slower";
-  t.noSpread = "no repeats";
+  t.compareInterval = "95 % interval";
+  t.noVerdict = "no verdict possible";
+  t.disturbedVerdict = "disturbed, no verdict";
+  t.runsDiffer = "warning: the runs differ in {}: their rates may differ for that alone";
+  t.conditionBuildType = "build type";
+  t.conditionFlags = "compiler flags";
+  t.conditionSeconds = "/S:";
+  t.conditionBattery = "battery";
+  t.conditionPresenter = "presenter";
+  t.conditionProcessor = "processor";
+  t.compareMethod =
+      "Faster or slower: the ratio's 95 % interval (bootstrap over the repetitions)\n"
+      "leaves out 1 and the change is over {} %. A verdict needs 3 repetitions a run.";
   t.fileProblem = "{}: {}";
   t.textMode = "text";
   t.pictureHint =

@@ -33,7 +33,11 @@ ResultsTexts spanishResultsTexts() {
       "  --compare A B [C ...]",
       "                 compara ficheros de resultados (o last, last~1, ... del",
       "                 historial): la tasa de cada uno y su cociente con el primero",
+      "  --threshold=P  con --compare: el menor cambio en tanto por ciento que se",
+      "                 llama más rápido o más lento (por omisión 2)",
       "  --chart=FICHERO con --compare: dibuja la comparación como imagen PNG",
+      "  --label=NOMBRE un nombre para esta ejecución, guardado en sus resultados",
+      "                 y en el historial",
       "  -h, --help     este texto",
       "  -V, --version  la versión y la edición",
       "FICHERO puede ser - (la salida estándar, en lugar de la tabla) o un",
@@ -62,6 +66,8 @@ ResultsTexts spanishResultsTexts() {
   t.interrupted = "interrumpido por {} tras {} de {} baterías: se guardan las terminadas";
   t.interruptedEarly =
       "interrumpido por {} antes de terminar la primera batería: no se guarda nada";
+  t.badThreshold = "{}: indique el umbral como un porcentaje entre 0 y 100";
+  t.thresholdWithoutCompare = "--threshold solo funciona con --compare";
   t.detailedRefused = "/D espera una tecla tras cada test y no puede usarse con --batch";
   t.verdictRefused = "/T es una ejecución propia y no puede usarse con --batch";
   t.progress = "ejecución {} de {}, test {} de {}: {} {}, quedan unos {}";
@@ -74,22 +80,38 @@ ResultsTexts spanishResultsTexts() {
   t.tableVariation = "CV";
   t.tableScore = "Puntos";
   t.tablePercent = "% de {}";
-  t.noisyTest =
-      "aviso: {} {} varía un {} %: la máquina estaba ocupada o el test es muy corto: "
+  t.noisyTests =
+      "aviso: {} varían más de un 3 %: la máquina estaba ocupada o los tests son muy cortos: "
       "pruebe /S:n";
+  t.disturbedTests =
+      "aviso: perturbados (el programa estuvo detenido o tuvo poco tiempo de procesador): {}; "
+      "sus tasas no miden la máquina";
+  t.tableDisturbed = "Perturbado";
+  t.disturbedCount = "{} de {}";
   t.historyNotKept = "aviso: esta ejecución no se guardó en el historial: {}";
-  t.historyHeading[0] = "Fecha";
-  t.historyHeading[1] = "Edición";
-  t.historyHeading[2] = "Procesador";
-  t.historyHeading[3] = "CPU";
-  t.historyHeading[4] = "Fichero";
+  t.historyHeading = {"Fecha", "Edición",      "Etiqueta", "Procesador",  "Compilación",
+                      "/S:",   "Repeticiones", "CPU",      "Perturbados", "Fichero"};
+  t.historySkipped = "aviso: se omite {}";
   t.historyEmpty = "Aún no hay ejecuciones guardadas en {}";
   t.noSuchRun = "{}: el historial no tiene esa ejecución";
   t.compareRatio = "cociente";
   t.withinNoise = "dentro del ruido";
   t.faster = "más rápido";
   t.slower = "más lento";
-  t.noSpread = "sin repeticiones";
+  t.compareInterval = "intervalo 95 %";
+  t.noVerdict = "sin veredicto posible";
+  t.disturbedVerdict = "perturbado, sin veredicto";
+  t.runsDiffer = "aviso: las ejecuciones difieren en {}: sus tasas pueden diferir solo por eso";
+  t.conditionBuildType = "tipo de compilación";
+  t.conditionFlags = "opciones del compilador";
+  t.conditionSeconds = "/S:";
+  t.conditionBattery = "batería";
+  t.conditionPresenter = "presentación";
+  t.conditionProcessor = "procesador";
+  t.compareMethod =
+      "Más rápido o más lento: el intervalo del 95 % del cociente (bootstrap sobre las\n"
+      "repeticiones) deja fuera el 1 y el cambio supera el {} %. Un veredicto necesita\n"
+      "3 repeticiones por ejecución.";
   t.fileProblem = "{}: {}";
   t.textMode = "texto";
   t.pictureHint =

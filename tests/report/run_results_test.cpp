@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "report/result_csv.h"
 #include "report/result_json.h"
 #include "report/results_table.h"
@@ -83,6 +85,53 @@ TEST(ResultJson, ReadsBackWhatItWrites) {
   EXPECT_EQ(read.environment.processor, "Test CPU");
 }
 
+// Files of version 1, from before the run's conditions were kept, are
+// read as they are; a file of version 2 must hold them.
+TEST(ResultJson, ReadsTheFirstVersionAndTheConditionsOfTheSecond) {
+  RunResults written = run({{100, 40}, {101, 41}, {99, 40}});
+  written.label = "quiet box";
+  written.environment.allowedProcessors = 4;
+  written.environment.loadAverage = 0.25;
+  written.environment.pictureProtocol = "sixel";
+  written.environment.commandLine = {"--batch", "--label=quiet box"};
+  written.repetitions[1].tests[0].disturbed = true;
+  const RunResults read = resultsFromJson(resultsToJson(written));
+  EXPECT_EQ(read.repetitions, written.repetitions);
+  EXPECT_EQ(read.label, "quiet box");
+  EXPECT_EQ(read.environment.allowedProcessors, 4);
+  EXPECT_EQ(read.environment.loadAverage, 0.25);
+  EXPECT_EQ(read.environment.pictureProtocol, "sixel");
+  EXPECT_EQ(read.environment.commandLine, written.environment.commandLine);
+
+  nlohmann::json old = nlohmann::json::parse(resultsToJson(written));
+  old["formatVersion"] = 1;
+  for (const char* field : {"allowedProcessors", "loadAverage", "pictureProtocol"}) {
+    old["environment"].erase(field);
+  }
+  old["settings"].erase("commandLine");
+  old["settings"].erase("label");
+  for (auto& repetition : old["repetitions"]) {
+    for (auto& test : repetition["tests"]) test.erase("disturbed");
+  }
+  const RunResults first = resultsFromJson(old.dump());
+  ASSERT_EQ(first.repetitions.size(), 3u);
+  EXPECT_FALSE(first.repetitions[1].tests[0].disturbed);
+  EXPECT_EQ(first.label, "");
+  EXPECT_EQ(first.environment.loadAverage, -1);
+
+  old["formatVersion"] = 2;
+  try {
+    resultsFromJson(old.dump());
+    ADD_FAILURE() << "a second version without its conditions was read";
+  } catch (const ResultFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("missing field environment.allowedProcessors"),
+              std::string::npos)
+        << error.what();
+  }
+  old["formatVersion"] = 3;
+  EXPECT_THROW(resultsFromJson(old.dump()), ResultFileError);
+}
+
 TEST(ResultJson, RefusesWhatIsNotAResultsFile) {
   const std::string good = resultsToJson(run({{100, 40}}));
   struct Case {
@@ -92,12 +141,38 @@ TEST(ResultJson, RefusesWhatIsNotAResultsFile) {
   };
   std::string noRate = good;
   noRate.erase(noRate.find("\"rate\""), std::string("\"rate\": 100.0,").size());
+  auto with = [&](std::string_view from, std::string_view to) {
+    std::string text = good;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  // The first repetition's tests are slot 2 then slot 20.
+  const std::string slot2 = "\"slot\": 2,";
+  const std::string slot20 = "\"slot\": 20,";
   const Case cases[] = {
       {"empty", "", "empty file"},
       {"truncated", good.substr(0, good.size() / 2), "cut short"},
       {"foreign JSON", R"({"name": "hyperfine", "results": []})", "not a GALO results file"},
       {"a list", "[1, 2]", "not a GALO results file"},
       {"a field missing", noRate, "missing field repetitions[0].tests[0].rate"},
+      {"a number too large", with("\"rate\": 100.0", "\"rate\": 1e999"),
+       "holds a number too large to read"},
+      {"a negative rate", with("\"rate\": 100.0", "\"rate\": -100.0"),
+       "field repetitions[0].tests[0].rate is not a finite number of 0 or more"},
+      {"a negative count", with("\"elements\": 200.0", "\"elements\": -1"),
+       "field repetitions[0].tests[0].elements is not a finite number of 0 or more"},
+      {"the same slot twice", with(slot20, slot2),
+       "field repetitions[0].tests[1].slot repeats slot 2"},
+      {"slot 10, the copy", with(slot20, "\"slot\": 10,"),
+       "field repetitions[0].tests[1].slot is no test's slot"},
+      {"slot 21", with(slot20, "\"slot\": 21,"), "field repetitions[0].tests[1].slot is not"},
+      {"no tests", with(R"("tests": [)", R"("tests": [], "was": [)"),
+       "field repetitions[0].tests holds no test"},
+      {"no repetitions", with(R"("repetitions": [)", R"("repetitions": [], "was": [)"),
+       "field repetitions holds no repetition"},
+      {"a name that is a number", with(R"("name": "CPU Speed test")", R"("name": 7)"),
+       "field repetitions[0].tests[1].name is not a text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,29 +199,10 @@ TEST(ResultCsv, OneQuotedRowPerTestAndRepetition) {
   EXPECT_EQ(lines[4].substr(0, lines[4].find(",2024")), "v1.3.0,en");
 }
 
-TEST(RunComparison, AChangeIsRealOnlyBeyondTheSpread) {
-  struct Case {
-    double ratio, firstRange, otherRange;
-    Change change;
-  };
-  const Case cases[] = {
-      {1.10, 0.05, 0.02, Change::Faster},  // beyond both spreads
-      {0.90, 0.05, 0.02, Change::Slower},
-      {1.04, 0.05, 0.02, Change::WithinNoise},  // inside the first run's spread
-      {1.04, 0.01, 0.05, Change::WithinNoise},  // inside the second's
-      {0.96, 0.00, 0.05, Change::WithinNoise},  // slower, but inside the spread
-      {1.50, -1, -1, Change::NoSpread},         // neither run repeated
-      {1.02, -1, 0.01, Change::Faster},         // one run's spread is enough
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(judge(c.ratio, c.firstRange, c.otherRange), c.change)
-        << c.ratio << " " << c.firstRange << " " << c.otherRange;
-  }
-}
-
 TEST(RunComparison, ComparesMediansAndMarksMissingTests) {
   // The first run spreads by 2 % on slot 2; the second is 10 % faster there
-  // and the same on the CPU test. A third run has no CPU test.
+  // and the same on the CPU test. A third run, of one repetition, has no
+  // CPU test.
   const RunResults a = run({{99, 40}, {100, 40}, {101, 40}});
   const RunResults b = run({{110, 40.2}, {110, 40}, {110, 40.1}});
   RunResults c = run({{50, 0}});
@@ -156,14 +212,22 @@ TEST(RunComparison, ComparesMediansAndMarksMissingTests) {
   EXPECT_EQ(compared[0].slot, 2);
   EXPECT_DOUBLE_EQ(compared[0].ratios[1], 1.1);
   EXPECT_EQ(compared[0].changes[1], Change::Faster);
-  EXPECT_EQ(compared[0].changes[2], Change::Slower);
+  EXPECT_EQ(compared[0].changes[2], Change::TooFewRepetitions);
+  EXPECT_DOUBLE_EQ(compared[0].ratios[2], 0.5);
   EXPECT_EQ(compared[1].changes[1], Change::WithinNoise);
   EXPECT_EQ(compared[1].changes[2], Change::Missing);
+  // The whiskers: each run's own range.
+  EXPECT_EQ(compared[0].lows[0], 99);
+  EXPECT_EQ(compared[0].highs[0], 101);
 
   const std::string table =
-      comparisonTable(compared, {"a.json", "b.json", "c.json"}, englishEdition().results);
-  EXPECT_NE(table.find("1.100  faster"), std::string::npos) << table;
-  EXPECT_NE(table.find("within noise"), std::string::npos) << table;
+      comparisonTable(compared, {"a.json", "b.json", "c.json"}, 2, englishEdition().results);
+  const std::size_t second = table.find('\n') + 1;
+  const std::string slot2 = table.substr(second, table.find('\n', second) - second);
+  EXPECT_NE(slot2.find("1.100    1.089\u20131.111  faster"), std::string::npos) << table;
+  EXPECT_NE(slot2.find("0.500                 no verdict possible"), std::string::npos) << table;
+  EXPECT_NE(table.find("1.002    1.000\u20131.005  within noise"), std::string::npos) << table;
+  EXPECT_NE(table.find("the change is over 2.0 %"), std::string::npos) << table;
 }
 
 TEST(ResultsTable, ShowsTheSpreadAndWarnsOfNoisyTests) {
@@ -180,8 +244,50 @@ TEST(ResultsTable, ShowsTheSpreadAndWarnsOfNoisyTests) {
   EXPECT_NE(table.find("10.0 %"), std::string::npos) << table;
   const std::vector<std::string> warnings = noisyTestWarnings(noisy, t);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("the machine was busy or the test too short: try /S:n"),
-            std::string::npos);
+  EXPECT_EQ(warnings[0],
+            "galo: warning: Draw, \"lines\" 320x200x256 (10.0 %) vary by over 3 %: the machine "
+            "was busy or the tests too short: try /S:n");
+  EXPECT_EQ(table.find("Disturbed"), std::string::npos) << "no column for what did not happen";
+
+  // Both tests noisy, and the CPU test disturbed in one of three: still
+  // one line for the noise, and one for the disturbed test.
+  RunResults both = run({{90, 36}, {100, 40}, {110, 44}});
+  both.repetitions[1].tests[1].disturbed = true;
+  const std::vector<std::string> lines = noisyTestWarnings(both, t);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("320x200x256 (10.0 %), CPU Speed test 640x480x16 (10.0 %) vary"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_EQ(lines[1],
+            "galo: warning: disturbed (the program was stopped, or had too little processor "
+            "time): CPU Speed test 640x480x16; their rates do not measure the machine");
+  const std::string marked = resultsTable(both, t);
+  EXPECT_NE(marked.find("Disturbed"), std::string::npos) << marked;
+  EXPECT_NE(marked.find("%  1 of 3\n"), std::string::npos) << marked;
+}
+
+TEST(ResultsTable, PrintableKeepsTextAndReplacesControlsAndBadBytes) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    std::string text, printed;
+  };
+  const Case cases[] = {
+      {"Tasa/s, ñ, € and 𝄞", "Tasa/s, ñ, € and 𝄞"},
+      {"\x1b[2J", r + "[2J"},
+      {"a\tb\r\nc\x7f", "a" + r + "b" + r + r + "c" + r},
+      {"\xc2\x9b"
+       "31m",
+       r + "31m"},  // C1 CSI written as UTF-8
+      {"\x9b"
+       "31m",
+       r + "31m"},                          // and as one byte
+      {"\xc0\xaf", r + r},                  // an overlong "/"
+      {"\xed\xa0\x80", r + r + r},          // a surrogate
+      {"\xe2\x82", r + r},                  // cut short
+      {"\xf4\x90\x80\x80", r + r + r + r},  // beyond U+10FFFF
+      {std::string("a\0b", 3), "a" + r + "b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.printed) << c.text;
 }
 
 }  // namespace

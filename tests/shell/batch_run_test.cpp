@@ -183,7 +183,9 @@ TEST(CompareCommand, ComparesTheHistoryAndDrawsTheChart) {
   w.console.output.clear();
   const ProgramExit exit = w.run({"--compare", "last~1", "last", "--chart=c.png"});
   EXPECT_EQ(exit.status, 0) << exit.note;
-  EXPECT_NE(w.console.output.find("1.000  within noise"), std::string::npos) << w.console.output;
+  // Two repetitions a run are too few for a verdict.
+  EXPECT_NE(w.console.output.find("1.000                 no verdict possible"), std::string::npos)
+      << w.console.output;
   EXPECT_EQ(w.store.files.count("c.png"), 1u);
   EXPECT_EQ(w.store.pictureMode, ScreenMode::Gfx640x480x16);
 }

@@ -34,6 +34,15 @@ const Case kCases[] = {
     {"cpu-only alone", {"--cpu-only"}, Error::CpuOnlyWithoutBatch, {}},
     {"compare one file", {"--compare", "a.json"}, Error::CompareNeedsTwo, {}},
     {"chart alone", {"--chart=c.png"}, Error::ChartWithoutCompare, {}},
+    {"threshold", {"--compare", "a", "b", "--threshold=5.5"}, Error::None, {}},
+    {"threshold zero", {"--compare", "a", "b", "--threshold", "0"}, Error::None, {}},
+    {"threshold negative", {"--compare", "a", "b", "--threshold=-1"}, Error::BadThreshold, {}},
+    {"threshold over 100", {"--compare", "a", "b", "--threshold=101"}, Error::BadThreshold, {}},
+    {"threshold not a number", {"--compare", "a", "b", "--threshold=5%"}, Error::BadThreshold, {}},
+    {"threshold infinite", {"--compare", "a", "b", "--threshold=inf"}, Error::BadThreshold, {}},
+    {"threshold alone", {"--threshold=5"}, Error::ThresholdWithoutCompare, {}},
+    {"label", {"--batch", "--label=quiet box"}, Error::None, {}},
+    {"empty label", {"--batch", "--label="}, Error::MissingValue, {}},
     {"help wins over the rest", {"--repeat=3", "--help"}, Error::None, {}},
     {"-h is help, /H stays", {"-h", "/H"}, Error::None, {"/H"}},
     {"-V is version", {"/2", "-V"}, Error::None, {"/2"}},
@@ -92,6 +101,11 @@ TEST(LongOptions, ReadsValuesAndTheCompareList) {
   EXPECT_EQ(c.compare, (std::vector<std::string>{"/tmp/a.json", "last", "last~1"}));
   EXPECT_EQ(c.chartFile, "c.png");
   EXPECT_TRUE(c.rest.empty());
+
+  const LongOptions t = parseLongOptions({"--compare", "a", "b", "--threshold=0.5", "--label=x y"});
+  EXPECT_EQ(t.thresholdPercent, 0.5);
+  EXPECT_EQ(t.label, "x y");
+  EXPECT_EQ(parseLongOptions({"--compare", "a", "b"}).thresholdPercent, 2);
 }
 
 }  // namespace
