@@ -134,8 +134,8 @@ struct ResultsTexts {
   std::string verdictKeepsNothing;  // {} the long option given with /T
   std::string interrupted;          // {} the signal, {} batteries finished, {} asked for
   std::string interruptedEarly;     // {} the signal: no battery was finished
-  std::string lostOutput;  // a write of standard output failed; the reason follows
-  std::string badThreshold;  // {} the option
+  std::string lostOutput;           // a write of standard output failed; the reason follows
+  std::string badThreshold;         // {} the option
   std::string thresholdWithoutCompare;
   std::string detailedRefused;  // /D in batch
   std::string verdictRefused;   // /T in batch
