@@ -255,7 +255,8 @@ void pointsBareLoop(benchmark::State& state, const BenchMode& m) {
 // alternating from pair to pair) in one process on one timer: the ratio of
 // their rates pair by pair, min / median / max. Over the seconds of a run
 // a shared machine's speed drifts by more than the difference in question;
-// within one pair it mostly does not.
+// two turns side by side share the drift, and the median of the pairs
+// leaves out the turns that a burst of load fell on.
 void pointsOverBare(benchmark::State& state, const BenchMode& m) {
   ClockedMachine machine(m);
   Machine& pc = machine.pc;
