@@ -88,15 +88,6 @@ class TestRun {
     d_.setPixel(x, y, colour);
   }
 
-  // The same element for a test whose graphics mode is known beforehand.
-  template <ScreenMode M>
-  void pointIn() {
-    const int16_t x = randomUpTo(pc_, m_.screenWidth);
-    const int16_t y = randomUpTo(pc_, m_.screenHeight);
-    const int16_t colour = randomUpTo(pc_, m_.colourCount);
-    d_.setPixelIn<M>(x, y, colour);
-  }
-
   // Test 7. In 16 colours the colour count less 156 is negative, and the
   // colour rule shows nearly every number it gives as white.
   void setUpPasteBlock() {
@@ -238,12 +229,12 @@ void runTest(Session& session, int16_t videoMode, int16_t testNumber) {
       s.testLabel = "Fill Region";
       break;
     case 6:
-      // The mode stays the same for the whole test: its pixel rule is
-      // picked here once, not for every point.
+      // The mode stays the same for the whole test: its sizes and pixel
+      // rule are picked here once, not for every point.
       if (videoMode == kVideo320x200) {
-        elementCount = timed([&] { run.pointIn<ScreenMode::Gfx320x200x256>(); });
+        elementCount = timed(Batched{[&] { return PointsBatch<ScreenMode::Gfx320x200x256>(pc); }});
       } else if (videoMode == kVideo640x480) {
-        elementCount = timed([&] { run.pointIn<ScreenMode::Gfx640x480x16>(); });
+        elementCount = timed(Batched{[&] { return PointsBatch<ScreenMode::Gfx640x480x16>(pc); }});
       } else {
         elementCount = timed([&] { run.point(); });
       }

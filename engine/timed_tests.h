@@ -27,8 +27,62 @@ inline constexpr int16_t kCpuSpeedTest = 10;
 // n + 1 ... 1 for negative n (the paste block's colour in 16 colours).
 // Inline and without floating point: test 6's element is three of these
 // and one pixel.
+inline int16_t randomUpTo(Random& random, int16_t n) {
+  return i16(random.floorOfNextTimes(n) + 1);
+}
 inline int16_t randomUpTo(Machine& pc, int16_t n) {
-  return i16(pc.random.floorOfNextTimes(n) + 1);
+  return randomUpTo(pc.random, n);
+}
+
+// Test 6's element in a graphics mode M, for the elements between two
+// ticks of the timer. The points test is the cheapest element of all, so
+// what surrounds its three draws and its pixel weighs most in its score:
+// the generator here is a copy the loop keeps in registers, the mode's
+// sizes are constants, and the pixels go through the display's PixelRun.
+// The generator is handed back when the batch ends, the pen and the
+// change count with the PixelRun, all before the clock is read: from the
+// presenter's look at the screen on, everything stands as if each point
+// had been drawn by setPixel with the machine's own generator. The same
+// numbers are drawn in the same order and set the same pixels.
+template <ScreenMode M>
+class PointsBatch {
+ public:
+  explicit PointsBatch(Machine& pc) : pc_(pc), random_(pc.random), pixels_(pc.display) {}
+  PointsBatch(const PointsBatch&) = delete;
+  PointsBatch& operator=(const PointsBatch&) = delete;
+  ~PointsBatch() { pc_.random = random_; }
+
+  void operator()() {
+    const int16_t x = randomUpTo(random_, figuresOf(M).pixelWidth);
+    const int16_t y = randomUpTo(random_, figuresOf(M).pixelHeight);
+    const int16_t colour = randomUpTo(random_, figuresOf(M).colourCount);
+    pixels_.set(x, y, colour);
+  }
+
+ private:
+  Machine& pc_;
+  Random random_;
+  Display::PixelRun<M> pixels_;
+};
+
+// An element whose working state the timing loop keeps in its own
+// variables from one tick to the next: batch() makes the holder of that
+// state for one stretch between ticks (a PointsBatch), which is called
+// once per element and gives the state back when it ends.
+template <typename MakeBatch>
+struct Batched {
+  MakeBatch batch;
+};
+
+// What the timing loop calls for each element between two ticks: a fresh
+// batch of a Batched element, or the element itself.
+template <typename Element>
+decltype(auto) batchOf(Element& element) {
+  if constexpr (requires { element.batch(); }) {
+    return element.batch();
+  } else {
+    return (element);
+  }
 }
 
 // The seconds a timed test has run, from the floored start second, told
@@ -58,6 +112,29 @@ class ElapsedSeconds {
   double elapsed_ = 0;
 };
 
+// The elements of a timed test from one tick of the timer to the next:
+// between two ticks the clock reading cannot change, so neither can the
+// elapsed time, and only a tick needs the clock read and the time worked
+// out. Without a timer device the count never stands still: one element.
+// They are counted in a whole number, which stays in a register where a
+// double count was kept in memory, a store and a load for every element;
+// adding it to the test's count is exact. A Batched element's state is
+// held for the same stretch and given back on return. Out of line, so
+// that the registers are all the stretch's own: inlined into runTest, the
+// points test's loop kept the tick count's address on the stack and made
+// its constants afresh for every element.
+template <typename Element>
+[[gnu::noinline]] int64_t elementsUntilTick(Machine& pc, Element& element) {
+  int64_t sinceTick = 0;
+  auto&& draw = batchOf(element);
+  const uint32_t seen = pc.ticksSeen();
+  do {
+    draw();
+    ++sinceTick;
+  } while (pc.ticksStillAt(seen));
+  return sinceTick;
+}
+
 // The timing loop shared by every test. The first element is always done
 // and counted before the clock is first read; the clock is read once per
 // element, and the element during which the time ran out is counted.
@@ -67,19 +144,7 @@ double timeElements(Machine& pc, double startSecond, double testSeconds, Element
   double elementCount = 0;
   ElapsedSeconds elapsed(startSecond);
   while (true) {
-    // Between two ticks of the timer the reading cannot change, so neither
-    // can the elapsed time: only a tick needs the clock read and the time
-    // worked out. Without a timer device every element reads the clock.
-    // The elements between two ticks are counted in a whole number, which
-    // the compiler keeps in a register across the rare clock read where it
-    // kept the double count in memory, a store and a load for every element;
-    // adding it to the count is exact.
-    int64_t sinceTick = 0;
-    do {
-      element();
-      ++sinceTick;
-    } while (pc.clockStandsStill());
-    elementCount = elementCount + static_cast<double>(sinceTick);
+    elementCount = elementCount + static_cast<double>(elementsUntilTick(pc, element));
     if (elapsed.after(pc.readClockOnTick()) > testSeconds) return elementCount;
   }
 }

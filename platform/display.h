@@ -2,6 +2,7 @@
 // The emulated PC's video memory and every display service the program
 // calls. The video memory is the single truth: drawing services write into
 // it, presenters and tests only read it.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform_failure.h"
 #include "platform/screen_modes.h"
 
 namespace galo {
@@ -49,21 +51,53 @@ class Display {
                 uint16_t pattern = kSolidPattern, LineKind kind = LineKind::Line);
   void drawCircle(int16_t cx, int16_t cy, double radius, int16_t colour);
   void setPixel(int16_t x, int16_t y, int16_t colour);
-  // setPixel for a caller that knows the screen is in mode M for as long
-  // as it draws (a timed test), so that the mode's colour rule is chosen
-  // once rather than for every pixel.
+  // The single pixels of a caller that sets nothing but pixels for a while,
+  // in a graphics mode M it knows beforehand (the points test between two
+  // ticks of the timer). Each pixel is exactly setPixel's: the same colour
+  // rule, the same clipping. But the mode's sizes are constants, the
+  // framebuffer's address is held here rather than fetched again after
+  // every byte stored (a byte store may alias any member of the display),
+  // and the pen and the change count, which nothing reads while the run
+  // lasts, are handed to the display once, when the run ends: the display
+  // then stands as if setPixel had been called for each pixel in turn.
+  // The display must stay in mode M, and nothing else may draw on it,
+  // while a run lasts.
   template <ScreenMode M>
-  void setPixelIn(int16_t x, int16_t y, int16_t colour) {
-    static_assert(M != ScreenMode::TextMode);
-    auto value = static_cast<uint8_t>(colour & 0xFF);
-    if constexpr (M == ScreenMode::Gfx640x480x16) {
-      if (value > 15) value = 15;
+  class PixelRun {
+   public:
+    // Throws PlatformFailure when the display is in another mode: its
+    // framebuffer may be smaller than M's.
+    explicit PixelRun(Display& display) : display_(display), pixels_(display.pixels_.data()) {
+      if (display.mode_ != M) throw PlatformFailure("a pixel run in a mode the display is not in");
     }
-    plotClipped(x, y, value);
-    penX_ = x;
-    penY_ = y;
-    ++changeCount_;
-  }
+    PixelRun(const PixelRun&) = delete;
+    PixelRun& operator=(const PixelRun&) = delete;
+    ~PixelRun() {
+      if (pixelsSet_ == 0) return;
+      display_.penX_ = lastX_;
+      display_.penY_ = lastY_;
+      display_.changeCount_ += pixelsSet_;
+    }
+
+    void set(int16_t x, int16_t y, int16_t colour) {
+      if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) {
+        pixels_[static_cast<size_t>(y * kWidth + x)] = pixelColourIn<M>(colour);
+      }
+      lastX_ = x;
+      lastY_ = y;
+      ++pixelsSet_;
+    }
+
+   private:
+    static_assert(M != ScreenMode::TextMode);
+    static constexpr int kWidth = figuresOf(M).pixelWidth;
+    static constexpr int kHeight = figuresOf(M).pixelHeight;
+    Display& display_;
+    uint8_t* const pixels_;
+    int16_t lastX_ = 0;
+    int16_t lastY_ = 0;
+    uint64_t pixelsSet_ = 0;
+  };
   void floodFill(int16_t x, int16_t y, int16_t colour);
   // Throws PlatformFailure when the buffer is too small for the block.
   void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint16_t> buffer);
@@ -132,6 +166,13 @@ class Display {
   // before it writes, so nothing outside the framebuffer is ever touched.
   uint8_t modeColour(int value) const;       // low 8 bits, 15 at most in 16 colours
   uint8_t drawColour(int16_t colour) const;  // the same, with -1 as the foreground
+  // modeColour for a mode M known when compiling.
+  template <ScreenMode M>
+  static constexpr uint8_t pixelColourIn(int16_t colour) {
+    const int value = colour & 0xFF;
+    if constexpr (M == ScreenMode::Gfx640x480x16) return static_cast<uint8_t>(std::min(value, 15));
+    return static_cast<uint8_t>(value);
+  }
   void plotClipped(int x, int y, uint8_t colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[static_cast<size_t>(y * width_ + x)] = colour;

@@ -66,8 +66,14 @@ class Machine {
   // True while the tick count has not moved since the last reading, so
   // that the reading would be the same. Always false without a timer
   // device (a virtual clock in tests): every reading then reads the clock.
-  bool clockStandsStill() const {
-    return timerTicks_.load(std::memory_order_relaxed) == seenTicks_;
+  bool clockStandsStill() const { return ticksStillAt(ticksSeen()); }
+  // clockStandsStill in two halves, for a loop that keeps the count last
+  // seen at hand while it compares: a byte stored into the framebuffer may
+  // alias any member, so the compiler would fetch it again after every
+  // pixel. The count seen changes only when the clock is read.
+  uint32_t ticksSeen() const { return seenTicks_; }
+  bool ticksStillAt(uint32_t seen) const {
+    return timerTicks_.load(std::memory_order_relaxed) == seen;
   }
   // Reads the clock now, whatever the tick count says: the timed loop's
   // rare path, once clockStandsStill() has said the count moved.

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/timed_tests.h"
@@ -125,6 +128,74 @@ TEST(TestElements, OneElementDrawsTheListedFiguresInOrder) {
       // Nothing else drew from the generator.
       EXPECT_EQ(m.pc.rnd(), replayRandom.rnd());
     }
+  }
+}
+
+// The PC's timer for a test: a thread that advances the tick count every
+// millisecond, so that each stretch of the timed loop between two ticks
+// holds many elements, while the virtual clock still decides when the
+// test ends.
+class TickingTimer final : public TimerControl {
+ public:
+  explicit TickingTimer(Machine& pc)
+      : ticks_(pc.attachTimerDevice(*this)), thread_([this](const std::stop_token& stop) {
+          while (!stop.stop_requested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ticks_.fetch_add(1, std::memory_order_release);
+            ticks_.notify_all();
+          }
+        }) {}
+  void keepTicking() override {}
+
+ private:
+  std::atomic<uint32_t>& ticks_;
+  std::jthread thread_;
+};
+
+// The points test keeps the generator, the framebuffer's address and the
+// pen in registers between two ticks and hands them back at each tick. After
+// a whole test of such stretches the display and the generator must stand
+// exactly as after the same number of single setPixel calls with the
+// figures drawn one by one: the same pixels, the same change count, the
+// same pen, and the generator at the same place.
+TEST(TestElements, PointsBetweenTicksEndAsSinglePixelsDo) {
+  for (const Mode& mode : {k320, k640}) {
+    SCOPED_TRACE("mode " + std::to_string(mode.videoMode));
+    TestMachine m;
+    useSteppedClock(m, 0.25);
+    m.state.testSeconds = 3;
+    m.pc.randomize(606.0);
+    Random replayRandom = m.pc.random;
+    const uint64_t changesBefore = m.pc.display.changeCount();
+    const TickingTimer timer(m.pc);
+    runTest(m.session, mode.videoMode, 6);
+    const size_t slot = 6 + (mode.videoMode == 0 ? 0 : 10);
+    const double elements = m.state.Measured[slot].elements;
+    // A dozen clock readings time the test: far more elements than that
+    // means that the stretches between ticks really held many of them.
+    EXPECT_GT(elements, 1000);
+
+    VirtualClock clock;
+    RecordingPrinter printer;
+    testkit::MemoryReportFiles files;
+    Machine expected(clock, printer, files);
+    const uint64_t expectedBefore = expected.display.changeCount();
+    expected.display.setScreenMode(mode.screen);
+    Figures figures{replayRandom};
+    for (double i = 0; i < elements; ++i) {
+      const int16_t x = figures.upTo(mode.width), y = figures.upTo(mode.height);
+      expected.display.setPixel(x, y, figures.upTo(mode.colours));
+    }
+    expected.display.setColor(15);  // as scoring does
+
+    EXPECT_TRUE(std::ranges::equal(m.pc.display.pixels(), expected.display.pixels()));
+    EXPECT_EQ(m.pc.display.changeCount() - changesBefore,
+              expected.display.changeCount() - expectedBefore);
+    EXPECT_EQ(m.pc.rnd(), replayRandom.rnd());
+    // The pen is not readable, but a stroke from it to the origin shows it.
+    m.pc.display.drawCommands("C9 M0,0");
+    expected.display.drawCommands("C9 M0,0");
+    EXPECT_TRUE(std::ranges::equal(m.pc.display.pixels(), expected.display.pixels()));
   }
 }
 
