@@ -73,8 +73,10 @@ void mainMenu(Session& session, const AfterBattery& afterBattery) {
     switch (state.menuChoice) {
       case kFullTest: {
         const bool measures = state.runState != RunState::FullBatteryDone;
+        // A kept run is dated by its start, as a batch is.
+        const std::string started = afterBattery ? pc.systemProbe().utcNow() : std::string();
         runFullTest(session, [&](Session& s) {
-          if (measures && afterBattery) afterBattery(BatteryKind::Full);
+          if (measures && afterBattery) afterBattery(BatteryKind::Full, started);
           showTestChart(s);
         });
         stage = Stage::Screen;
@@ -84,8 +86,9 @@ void mainMenu(Session& session, const AfterBattery& afterBattery) {
         // The chart would measure the CPU test itself; measuring first
         // lets the new result be kept before the chart opens.
         if (state.runState == RunState::NothingMeasured && afterBattery) {
+          const std::string started = pc.systemProbe().utcNow();
           runCpuOnly(session);
-          afterBattery(BatteryKind::CpuOnly);
+          afterBattery(BatteryKind::CpuOnly, started);
         }
         showCpuChart(session);
         stage = Stage::Screen;

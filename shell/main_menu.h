@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/session.h"
 #include "report/run_results.h"
@@ -11,8 +12,9 @@ namespace galo {
 void mainMenu(Session& session);
 
 // Called once a battery has been measured from the menu (the full test, or
-// the CPU-only item's CPU test), before its chart opens.
-using AfterBattery = std::function<void(BatteryKind)>;
+// the CPU-only item's CPU test), before its chart opens, with the UTC time
+// at which it started.
+using AfterBattery = std::function<void(BatteryKind, const std::string& started)>;
 // The main menu, handing every new measurement to afterBattery.
 void mainMenu(Session& session, const AfterBattery& afterBattery);
 

@@ -16,8 +16,9 @@ void stampRun(Session& session, RunResults& results) {
   results.environment = probe.facts();
 }
 
-RunResults currentRun(Session& session, BatteryKind battery) {
+RunResults currentRun(Session& session, BatteryKind battery, const std::string& started) {
   RunResults results = describeRun(session, battery);
+  results.date = started;
   results.repetitions.push_back(collectRepetition(session.state, battery));
   stampRun(session, results);
   return results;

@@ -15,8 +15,9 @@ namespace galo {
 // it has none yet (a batch dates its run when it starts).
 void stampRun(Session& session, RunResults& results);
 
-// The results of the battery the state holds, ready to keep.
-RunResults currentRun(Session& session, BatteryKind battery);
+// The results of the battery the state holds, ready to keep, dated by
+// started (the UTC time the battery began; now when empty).
+RunResults currentRun(Session& session, BatteryKind battery, const std::string& started = {});
 
 // Asks about every output path the options name (--json, --csv, --chart)
 // before anything is measured, and ends the program with status 2 and a

@@ -96,8 +96,8 @@ void runProgram(Session& session) {
   if (!writesResults(options) && !options.keep) {
     mainMenu(session);
   } else {
-    mainMenu(session, [&](BatteryKind battery) {
-      keepResults(session, options, currentRun(session, battery), options.keep);
+    mainMenu(session, [&](BatteryKind battery, const std::string& started) {
+      keepResults(session, options, currentRun(session, battery, started), options.keep);
     });
   }
   pc.exitProgram();

@@ -11,6 +11,23 @@
 namespace galo {
 namespace {
 
+// The facts of a fixed machine, and a note of whether the run was dated
+// after the CPU test had run: a kept run is dated by its start.
+class DatingProbe final : public SystemProbe {
+ public:
+  explicit DatingProbe(const BenchmarkState& state) : state_(state) {}
+  SystemFacts facts() override { return fixed_.facts(); }
+  std::string utcNow() override {
+    if (state_.Measured[20].elements > 0) datedAfterMeasuring = true;
+    return fixed_.utcNow();
+  }
+  bool datedAfterMeasuring = false;
+
+ private:
+  const BenchmarkState& state_;
+  testkit::FixedProbe fixed_;
+};
+
 // The whole program from its arguments, with keys typed as a person would.
 struct ProgramRun {
   ProgramRun(std::vector<std::string> arguments, std::vector<std::string> keys,
@@ -33,7 +50,7 @@ struct ProgramRun {
   ScriptedKeySource script;
   testkit::MemoryConsole console;
   testkit::MemoryResultStore store;
-  testkit::FixedProbe probe;
+  DatingProbe probe{m.state};
   int status = -1;
   std::string note;
 };
@@ -62,9 +79,12 @@ TEST(Startup, TheClassicProgramKeepsNothingButWhatItIsAskedToKeep) {
     ProgramRun run(c.arguments, kCpuTestFromTheMenu);
     EXPECT_EQ(run.status, 0) << run.note;
     std::vector<std::string> left;
-    for (const auto& [path, bytes] : run.store.files) left.push_back(path);
+    for (const auto& [path, bytes] : run.store.files) {
+      left.push_back(path);
+    }
     EXPECT_EQ(left, c.files);
     EXPECT_GT(run.m.state.Measured[20].elements, 0) << "the CPU test ran";
+    EXPECT_FALSE(run.probe.datedAfterMeasuring) << "a kept run is dated by its start";
   }
 }
 
