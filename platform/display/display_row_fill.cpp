@@ -117,6 +117,20 @@ __attribute__((target("avx2"))) int fillRightwardAvx2(uint8_t* line, int from, i
                        22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
   auto at = [line](int x) { return reinterpret_cast<__m256i*>(line + x); };
   int x = from;
+  const auto skew = static_cast<int>(reinterpret_cast<std::uintptr_t>(line + x) & 31);
+  if (end - x >= 160 && skew != 0) {
+    // A long run: the pixels up to the next 32-byte boundary first, so that
+    // the steps below do not straddle cache lines.
+    const int head = 32 - skew;
+    const __m256i v = _mm256_loadu_si256(at(x));
+    const unsigned stop = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, fill))) &
+                          ((1U << head) - 1);
+    const int run = stop == 0 ? head : __builtin_ctz(stop);
+    blendFill32(line + x, v, fill,
+                _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(run)), indexes));
+    if (stop != 0) return x + run;
+    x += head;
+  }
   while (x + 128 <= end) {  // the common case: long runs without a border
     const __m256i a = _mm256_cmpeq_epi8(_mm256_loadu_si256(at(x)), fill);
     const __m256i b = _mm256_cmpeq_epi8(_mm256_loadu_si256(at(x + 32)), fill);

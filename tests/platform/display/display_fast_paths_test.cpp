@@ -235,6 +235,36 @@ TEST(DisplayFastPaths, FloodFillColoursExactlyTheFourConnectedRegion) {
   }
 }
 
+// The open screen of the fill test, with one border pixel or row where
+// the rows below the seed stop being whole: at either end of a row, at the
+// very last pixel, a whole row, and none.
+TEST(DisplayFastPaths, FloodFillOfAnOpenScreenStopsWhereTheWholeRowsEnd) {
+  struct Border {
+    int x, y;  // x -1: a whole row
+  };
+  for (ScreenMode mode : kBothModes) {
+    Display d;
+    d.setScreenMode(mode);
+    const int w = d.pixelWidth(), h = d.pixelHeight();
+    const Border borders[] = {{0, 2},      {w - 1, 2},  {0, h - 1}, {w - 1, h - 1}, {w / 2, 1},
+                              {-1, h / 2}, {-1, h - 1}, {5, 0},     {w - 2, h / 3}, {0, 1}};
+    for (const Border& b : borders) {
+      for (const int seedY : {1, h / 2 + 3}) {
+        d.clearScreen();
+        if (b.x < 0) {
+          d.drawLine(0, i16(b.y), i16(w - 1), i16(b.y), 4);
+        } else {
+          d.setPixel(i16(b.x), i16(b.y), 4);
+        }
+        Model m(d);
+        d.floodFill(1, i16(seedY), 4);
+        m.floodFill(1, seedY, 4);
+        expectSame(d, m, b.x * 1000 + b.y);
+      }
+    }
+  }
+}
+
 // Every wide row scan this processor runs against the plain loop: rows
 // of many widths with borders anywhere (or none), each start, both ways.
 TEST(DisplayFastPaths, EveryRowScanFillsWhatThePlainLoopFills) {
