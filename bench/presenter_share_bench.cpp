@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -178,41 +179,30 @@ const char* nameOf(Test test) {
   return "";
 }
 
-// The elements of tests 6, 2, 5 and 9, as the battery makes them.
-void presenterShare(benchmark::State& state, const BenchMode& m, Test test) {
-  struct Shown {
-    const char* name;
-    VideoDevice* device;
-    std::vector<double> none;  // the rate of each pair's turn with no presenter
-    std::vector<double> with;  // and with this one
-  };
-  std::vector<Shown> shown;
-  if (WindowPresenter::displayNamed() && sharedWindow().available())
-    shown.push_back({"window", &windowDevice().device, {}, {}});
-  if (DevicePresenter* symbols = symbolsDevice())
-    shown.push_back({"symbols", &symbols->device, {}, {}});
-  if (DevicePresenter* sixel = sixelDevice()) shown.push_back({"sixel", &sixel->device, {}, {}});
-  if (shown.empty()) {
-    state.SkipWithError("no display for a window and no terminal named to show the screen in");
-    return;
+// One presenter's side of the measurement: a machine of its own, so that
+// the pacing of its refreshes (kept by the machine) is its own and not set
+// by another presenter's frames, running the test in its turns with the
+// presenter and without.
+struct Shown {
+  Shown(const char* who, VideoDevice* shownBy, const BenchMode& mode)
+      : name(who),
+        device(shownBy),
+        pc(clock, printer, files),
+        timer(pc.attachTimerDevice(timer), &clock.midnight()),
+        m(mode) {
+    // The clock as the program has it: one load of the timer's tick count.
+    timer.start();
+    pc.display.setScreenMode(m.colours == 256 ? ScreenMode::Gfx320x200x256
+                                              : ScreenMode::Gfx640x480x16);
+    pc.randomize(1994.0);
+    pc.display.locate(24, 1);
   }
-  SystemClock clock;
-  RecordingPrinter printer;
-  testkit::MemoryReportFiles files;
-  Machine pc(clock, printer, files);
-  // The clock as the program has it: one load of the timer's tick count.
-  TimerDevice timer(pc.attachTimerDevice(timer), &clock.midnight());
-  timer.start();
-  pc.display.setScreenMode(m.colours == 256 ? ScreenMode::Gfx320x200x256
-                                            : ScreenMode::Gfx640x480x16);
-  pc.randomize(1994.0);
-  const auto w = static_cast<int16_t>(m.width);
-  const auto h = static_cast<int16_t>(m.height);
-  const auto k = static_cast<int16_t>(m.colours);
-  const auto columns = static_cast<std::size_t>(m.width / 8);
-  int16_t code = 32;
-  pc.display.locate(24, 1);
-  auto element = [&] {
+
+  // The elements of tests 6, 2, 5 and 9, as the battery makes them.
+  void element(Test test) {
+    const auto w = static_cast<int16_t>(m.width);
+    const auto h = static_cast<int16_t>(m.height);
+    const auto k = static_cast<int16_t>(m.colours);
     switch (test) {
       case Test::Points: {
         const int16_t x = randomUpTo(pc, w), y = randomUpTo(pc, h);
@@ -231,46 +221,88 @@ void presenterShare(benchmark::State& state, const BenchMode& m, Test test) {
       case Test::Scroll: {
         code = i16(code + 1);
         if (code > 255) code = 33;
-        pc.display.setColor(i16(pc.random.floorOfNextTimes(i16(m.colours))));
-        pc.display.printText(std::string(columns, static_cast<char>(code)), true);
+        pc.display.setColor(i16(pc.random.floorOfNextTimes(k)));
+        pc.display.printText(
+            std::string(static_cast<std::size_t>(m.width / 8), static_cast<char>(code)), true);
         break;
       }
     }
-  };
-  // One turn: the rate of its elements over the seconds they took.
-  auto turn = [&](VideoDevice* presenter) {
+  }
+
+  // One turn, with the presenter or without: the rate of its elements over
+  // the seconds they took.
+  double turn(Test test, bool shownNow) {
+    VideoDevice* presenter = shownNow ? device : nullptr;
     pc.setPresenter(presenter);
     const auto begun = std::chrono::steady_clock::now();
     const double start = static_cast<double>(pc.secondsSinceMidnight());
-    const double count = timeElements(pc, start, turnSeconds(), element);
+    const double count = timeElements(pc, start, turnSeconds(), [&] { element(test); });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     pc.setPresenter(nullptr);
     if (presenter != nullptr) waitUntilCaughtUp(*presenter);
     return count / seconds;
-  };
-  for (Shown& s : shown) turn(s.device);  // opens the window before anything is counted
+  }
+
+  const char* name;
+  VideoDevice* device;
+  SystemClock clock;
+  RecordingPrinter printer;
+  testkit::MemoryReportFiles files;
+  Machine pc;
+  TimerDevice timer;
+  BenchMode m;
+  int16_t code = 32;
+  std::vector<double> none;  // the rate of each pair's turn with no presenter
+  std::vector<double> with;  // and with this one
+};
+
+void presenterShare(benchmark::State& state, const BenchMode& m, Test test) {
+  std::vector<std::unique_ptr<Shown>> shown;
+  if (WindowPresenter::displayNamed() && sharedWindow().available())
+    shown.push_back(std::make_unique<Shown>("window", &windowDevice().device, m));
+  if (DevicePresenter* symbols = symbolsDevice())
+    shown.push_back(std::make_unique<Shown>("symbols", &symbols->device, m));
+  if (DevicePresenter* sixel = sixelDevice())
+    shown.push_back(std::make_unique<Shown>("sixel", &sixel->device, m));
+  if (shown.empty()) {
+    state.SkipWithError("no display for a window and no terminal named to show the screen in");
+    return;
+  }
+  for (auto& s : shown) s->turn(test, true);  // opens the window before anything is counted
   for (auto _ : state) {
     for (int round = 0; round < rounds(); ++round) {
       for (std::size_t i = 0; i < shown.size(); ++i) {
-        Shown& s = shown[(i + static_cast<std::size_t>(round)) % shown.size()];
+        Shown& s = *shown[(i + static_cast<std::size_t>(round)) % shown.size()];
         if (round % 2 == 0) {
-          s.none.push_back(turn(nullptr));
-          s.with.push_back(turn(s.device));
+          s.none.push_back(s.turn(test, false));
+          s.with.push_back(s.turn(test, true));
         } else {
-          s.with.push_back(turn(s.device));
-          s.none.push_back(turn(nullptr));
+          s.with.push_back(s.turn(test, true));
+          s.none.push_back(s.turn(test, false));
         }
       }
     }
   }
-  for (const Shown& s : shown) {
-    const RatioInterval r = ratioOfMediansInterval(s.none, s.with);
-    const std::string name = s.name;
+  // How much one turn's rate varies with no presenter at all, as a share
+  // of the mean (the sample coefficient of variation): what the machine
+  // leaves to resolve a cost with.
+  std::vector<double> none;
+  for (const auto& s : shown) none.insert(none.end(), s->none.begin(), s->none.end());
+  double mean = 0;
+  for (double rate : none) mean += rate;
+  mean /= static_cast<double>(none.size());
+  double squares = 0;
+  for (double rate : none) squares += (rate - mean) * (rate - mean);
+  state.counters["none_variation"] =
+      none.size() > 1 ? std::sqrt(squares / static_cast<double>(none.size() - 1)) / mean : 0;
+  for (const auto& s : shown) {
+    const RatioInterval r = ratioOfMediansInterval(s->none, s->with);
+    const std::string name = s->name;
     state.counters[name + "_ratio"] = r.ratio;
     state.counters[name + "_low"] = r.low;
     state.counters[name + "_high"] = r.high;
-    state.counters[name + "_pairs"] = static_cast<double>(s.with.size());
+    state.counters[name + "_pairs"] = static_cast<double>(s->with.size());
   }
 }
 
