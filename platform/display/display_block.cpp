@@ -279,6 +279,7 @@ void Display::pasteBlock(int16_t x, int16_t y, std::span<const uint16_t> buffer)
   plan.count = plan.to - plan.from + 1;
   plan.firstRow = std::max<long>(0, -long{y});
   plan.lastRow = std::min<long>(height - 1, height_ - 1 - long{y});
+  if (plan.firstRow > plan.lastRow) return;
 
   const bool nibbles = mode_ == ScreenMode::Gfx640x480x16;
 #if GALO_PASTE_AVX2
