@@ -74,8 +74,37 @@ void rectfill(benchmark::State& state, const BenchMode& m) {
   state.SetBytesProcessed(filledBytes(m, batteryFigures(m), state.iterations()));
 }
 
+// The points test's own store: the inline pixel of a caller that knows the
+// mode, as a run of pixels where the display has one (the run hands the pen
+// and change count over when it ends), else setPixelIn.
+template <ScreenMode M, typename D = Display>
+void pixelsIn(benchmark::State& state, const BenchMode& m) {
+  D d;
+  d.setScreenMode(M);
+  const std::vector<Figure> figures = batteryFigures(m);
+  size_t i = 0;
+  if constexpr (requires { typename D::template PixelRun<M>; }) {
+    typename D::template PixelRun<M> run(d);
+    for (auto _ : state) {
+      run.set(figures[i].x1, figures[i].y1, figures[i].colour);
+      i = nextFigure(i);
+    }
+  } else {
+    for (auto _ : state) {
+      d.template setPixelIn<M>(figures[i].x1, figures[i].y1, figures[i].colour);
+      i = nextFigure(i);
+    }
+  }
+  benchmark::DoNotOptimize(d.pixels().data());
+  state.SetItemsProcessed(state.iterations());
+}
+
 void pixel(benchmark::State& state, const BenchMode& m) {
-  runFigures(state, m, [](Display& d, const Figure& f) { d.setPixel(f.x1, f.y1, f.colour); });
+  if (m.colours == 256) {
+    pixelsIn<ScreenMode::Gfx320x200x256>(state, m);
+  } else {
+    pixelsIn<ScreenMode::Gfx640x480x16>(state, m);
+  }
 }
 
 // The fill test repaints the one-colour screen from (1, 1).

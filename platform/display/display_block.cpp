@@ -18,6 +18,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GALO_PASTE_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace galo {
 namespace {
@@ -142,9 +146,10 @@ void xorNibbles(uint8_t* screen, const uint8_t* in, long first, long last) {
 
 // Where one paste goes: rows firstRow .. lastRow of the block, pixels
 // from .. to of each (count in all), onto the screen at (x, y). The parts
-// of the block off the screen are already cut away. The ways below take it
-// by value: the byte writes could alias a plan they only referred to, and
-// the compiler would then read its fields again after every write.
+// of the block off the screen are already cut away. The row loops below
+// take it by value, or copy what they need before their first write: the
+// byte writes could alias a plan they only referred to, and the compiler
+// would then read its fields again after every write.
 struct PastePlan {
   const uint8_t* block;  // the block's first row of pixels
   const uint8_t* blockEnd;
@@ -168,54 +173,71 @@ void pasteByteRows(const PastePlan plan) {
   }
 }
 
-#if defined(__SSE2__)
-// The common block widths of the 256-colour mode, 16 to 32 pixels: two
-// steps a row, the second overlapping the first, both read before either is
-// written.
-void pasteByteRowsInTwoSteps(const PastePlan plan) {
-  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  const long tail = plan.count - 16;
-  for (long row = plan.firstRow; row <= plan.lastRow; ++row) {
-    const uint8_t* in = plan.blockRow(row) + plan.from;
-    uint8_t* out = plan.screenAt(row);
-    const __m128i head = _mm_xor_si128(load(out), load(in));
-    const __m128i end = _mm_xor_si128(load(out + tail), load(in + tail));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), head);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + tail), end);
+#if GALO_PASTE_AVX2
+// Blocks up to 32 pixels wide (from an even first pixel in 16 colours),
+// where the processor has 32-byte registers: one read, one exclusive or and
+// one write a row. Each row reads 32 bytes of the screen (and 16 packed or
+// 32 bytes of the block) whatever the width; the lanes beyond it are
+// combined with 0, which writes back what was there.
+
+// How many rows from the plan's first leave room for those reads, `bytes`
+// of the block from `in` and 32 of the screen from `out`: nearly always all
+// of them, a few less at the end of the screen or of the block.
+long rowsWithRoom(const PastePlan& plan, const uint8_t* in, ptrdiff_t bytes, const uint8_t* out) {
+  auto fits = [&](long n) {
+    return plan.blockEnd - in >= (n - 1) * static_cast<ptrdiff_t>(plan.stride) + bytes &&
+           plan.pixelsEnd - out >= (n - 1) * plan.screenWidth + 32;
+  };
+  long rows = plan.lastRow - plan.firstRow + 1;
+  while (rows > 0 && !fits(rows)) --rows;
+  return rows;
+}
+
+// One row of the block as 32 pixels, those past the block's width 0.
+template <bool kNibbles>
+__attribute__((target("avx2"))) inline __m256i blockRow32(const uint8_t* in, __m256i keep) {
+  if constexpr (kNibbles) {
+    const __m128i lowNibbles = _mm_set1_epi8(0x0F);
+    const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(packed, 4), lowNibbles);
+    const __m128i low = _mm_and_si128(packed, lowNibbles);
+    return _mm256_and_si256(
+        _mm256_setr_m128i(_mm_unpacklo_epi8(high, low), _mm_unpackhi_epi8(high, low)), keep);
+  } else {
+    return _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), keep);
   }
 }
 
-// The 16-colour mode for blocks up to 32 pixels wide from an even first
-// pixel: a row's nibbles unpacked in two registers, the high nibbles and the
-// low ones interleaved. Sixteen bytes are read from the block and 32 pixels
-// from the screen whatever the width, the pixels beyond it combined with 0,
-// so the rows stop where that would pass the end of the block or of the
-// screen. Returns the first row not pasted.
-long pasteNibbleRowsInRegisters(const PastePlan plan) {
-  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i keepLow =
-      _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(std::min<long>(plan.count, 16))));
-  const __m128i keepHigh =
-      _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(std::max<long>(plan.count - 16, 0))));
-  const __m128i lowNibbles = _mm_set1_epi8(0x0F);
-  const uint8_t* const blockEnd = plan.blockEnd;
-  const uint8_t* const pixelsEnd = plan.pixelsEnd;
-  const uint8_t* packedAt = plan.blockRow(plan.firstRow) + plan.from / 2;
-  uint8_t* screenAt = plan.screenAt(plan.firstRow);
-  long row = plan.firstRow;
-  for (; row <= plan.lastRow; ++row, packedAt += plan.stride, screenAt += plan.screenWidth) {
-    if (packedAt + 16 > blockEnd || screenAt + 32 > pixelsEnd) break;
-    const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(packedAt));
-    const __m128i high = _mm_and_si128(_mm_srli_epi16(packed, 4), lowNibbles);
-    const __m128i low = _mm_and_si128(packed, lowNibbles);
-    auto* screen = reinterpret_cast<__m128i*>(screenAt);
-    _mm_storeu_si128(screen, _mm_xor_si128(_mm_loadu_si128(screen),
-                                           _mm_and_si128(_mm_unpacklo_epi8(high, low), keepLow)));
-    _mm_storeu_si128(screen + 1,
-                     _mm_xor_si128(_mm_loadu_si128(screen + 1),
-                                   _mm_and_si128(_mm_unpackhi_epi8(high, low), keepHigh)));
+template <bool kNibbles>
+__attribute__((target("avx2"))) void xorRows32(const uint8_t* in, size_t inStride, uint8_t* out,
+                                               ptrdiff_t outStride, long rows, __m256i keep) {
+  for (; rows > 0; --rows, in += inStride, out += outStride) {
+    auto* screen = reinterpret_cast<__m256i*>(out);
+    _mm256_storeu_si256(
+        screen, _mm256_xor_si256(_mm256_loadu_si256(screen), blockRow32<kNibbles>(in, keep)));
   }
-  return row;
+}
+
+// Pastes the rows that leave room and returns the first row not pasted.
+__attribute__((target("avx2"))) long pasteRowsAvx2(const PastePlan& plan, bool nibbles) {
+  const __m256i lanes =
+      _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                       22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+  const __m256i keep = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(plan.count)), lanes);
+  const uint8_t* in = plan.blockRow(plan.firstRow) + (nibbles ? plan.from / 2 : plan.from);
+  uint8_t* out = plan.screenAt(plan.firstRow);
+  const long rows = rowsWithRoom(plan, in, nibbles ? 16 : 32, out);
+  if (nibbles) {
+    xorRows32<true>(in, plan.stride, out, plan.screenWidth, rows, keep);
+  } else {
+    xorRows32<false>(in, plan.stride, out, plan.screenWidth, rows, keep);
+  }
+  return plan.firstRow + rows;
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
 }
 #endif
 
@@ -257,12 +279,14 @@ void Display::pasteBlock(int16_t x, int16_t y, std::span<const uint16_t> buffer)
   plan.count = plan.to - plan.from + 1;
   plan.firstRow = std::max<long>(0, -long{y});
   plan.lastRow = std::min<long>(height - 1, height_ - 1 - long{y});
+  if (plan.firstRow > plan.lastRow) return;
 
   const bool nibbles = mode_ == ScreenMode::Gfx640x480x16;
-#if defined(__SSE2__)
-  if (!nibbles && plan.count >= 16 && plan.count <= 32) return pasteByteRowsInTwoSteps(plan);
-  if (nibbles && plan.count <= 32 && plan.from % 2 == 0) {
-    return pasteNibbleRows(plan, pasteNibbleRowsInRegisters(plan));
+#if GALO_PASTE_AVX2
+  if (plan.count <= 32 && hasAvx2() && (!nibbles || plan.from % 2 == 0)) {
+    const long rest = pasteRowsAvx2(plan, nibbles);
+    if (nibbles) return pasteNibbleRows(plan, rest);
+    plan.firstRow = rest;
   }
 #endif
   if (!nibbles) return pasteByteRows(plan);

@@ -39,6 +39,17 @@ struct WholeRows {
 };
 WholeRows fillWholeRows(const RowScans& scans, uint8_t* base, int w, int h, int row, int step,
                         uint8_t colour) {
+  if (step > 0) {
+    // The rows below are one run of memory: a single scan fills them up to
+    // the first pixel of the fill colour, which is where the row that is
+    // not whole stops. On an open screen that is one pass over the rest of
+    // it, at the speed of the memory rather than of a scan a row.
+    const int first = row + 1;
+    const int pixels = (h - first) * w;
+    const int stop = scans.rightward(base + first * w, 0, pixels, colour);
+    if (stop == pixels) return {-1, 0};
+    return {first + stop / w, stop % w};
+  }
   for (int r = row + step; r >= 0 && r < h; r += step) {
     const int stop = scans.rightward(base + r * w, 0, w, colour);
     if (stop != w) return {r, stop};

@@ -46,11 +46,7 @@ void Display::fillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   uint8_t* row = pixels_.data() + static_cast<size_t>(y1 * width_ + x1);
   uint8_t* const end = pixels_.data() + static_cast<size_t>((y2 + 1) * width_ + x1);
   const ptrdiff_t w = width_;
-  if (count >= 16 && count <= 512) {
-    bestBoxRowFill()(row, end, w, count, colour);
-    return;
-  }
-  for (; row != end; row += w) std::memset(row, colour, count);
+  bestBoxRowFill()(row, end, w, count, colour);
 }
 
 // A pixel takes the colour number as given: -1 here is simply 255 (white in

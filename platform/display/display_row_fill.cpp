@@ -117,6 +117,20 @@ __attribute__((target("avx2"))) int fillRightwardAvx2(uint8_t* line, int from, i
                        22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
   auto at = [line](int x) { return reinterpret_cast<__m256i*>(line + x); };
   int x = from;
+  const auto skew = static_cast<int>(reinterpret_cast<std::uintptr_t>(line + x) & 31);
+  if (end - x >= 160 && skew != 0) {
+    // A long run: the pixels up to the next 32-byte boundary first, so that
+    // the steps below do not straddle cache lines.
+    const int head = 32 - skew;
+    const __m256i v = _mm256_loadu_si256(at(x));
+    const unsigned stop = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, fill))) &
+                          ((1U << head) - 1);
+    const int run = stop == 0 ? head : __builtin_ctz(stop);
+    blendFill32(line + x, v, fill,
+                _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(run)), indexes));
+    if (stop != 0) return x + run;
+    x += head;
+  }
   while (x + 128 <= end) {  // the common case: long runs without a border
     const __m256i a = _mm256_cmpeq_epi8(_mm256_loadu_si256(at(x)), fill);
     const __m256i b = _mm256_cmpeq_epi8(_mm256_loadu_si256(at(x + 32)), fill);
@@ -203,9 +217,43 @@ void fillBoxRowsPlain(uint8_t* row, uint8_t* end, std::ptrdiff_t stride, std::si
   for (; row != end; row += stride) std::memset(row, colour, count);
 }
 
+// Rows of 1 to 31 pixels: two writes of the widest size that fits, the
+// second ending where the row does (they overlap unless it is a power of
+// two), or a single byte.
+void fillNarrowBoxRows(uint8_t* row, uint8_t* end, std::ptrdiff_t stride, std::size_t count,
+                       uint8_t colour) {
+  auto rows = [&](auto word) {
+    constexpr std::size_t size = sizeof word;
+    decltype(word) v;
+    std::memset(&v, colour, size);
+    for (; row != end; row += stride) {
+      std::memcpy(row, &v, size);
+      std::memcpy(row + count - size, &v, size);
+    }
+  };
+  if (count >= 16) {
+    struct Sixteen {
+      uint64_t a, b;
+    };
+    rows(Sixteen{});
+  } else if (count >= 8) {
+    rows(uint64_t{});
+  } else if (count >= 4) {
+    rows(uint32_t{});
+  } else if (count >= 2) {
+    rows(uint16_t{});
+  } else {
+    for (; row != end; row += stride) *row = colour;
+  }
+}
+
 #if GALO_FILL_X86
 void fillBoxRowsSse2(uint8_t* row, uint8_t* end, std::ptrdiff_t stride, std::size_t count,
                      uint8_t colour) {
+  if (count < 16) {
+    fillNarrowBoxRows(row, end, stride, count, colour);
+    return;
+  }
   const __m128i fill = _mm_set1_epi8(static_cast<char>(colour));
   const std::size_t last = count - 16;
   for (; row != end; row += stride) {
@@ -215,19 +263,38 @@ void fillBoxRowsSse2(uint8_t* row, uint8_t* end, std::ptrdiff_t stride, std::siz
   }
 }
 
+// Rows of 32 pixels or more are filled in 32-byte writes that, but for the
+// first and the last of a row, fall on 32-byte boundaries, so that none
+// straddles two cache lines; the first and the last overlap the ones next
+// to them. Where the rows are a multiple of 32 bytes apart, as on both
+// screens, every row of the box has the same boundaries. Against writes
+// wherever the row puts them, this fills random boxes a third to a half
+// faster.
 __attribute__((target("avx2"))) void fillBoxRowsAvx2(uint8_t* row, uint8_t* end,
                                                      std::ptrdiff_t stride, std::size_t count,
                                                      uint8_t colour) {
   if (count < 32) {
-    fillBoxRowsSse2(row, end, stride, count, colour);
+    fillNarrowBoxRows(row, end, stride, count, colour);
     return;
   }
   const __m256i fill = _mm256_set1_epi8(static_cast<char>(colour));
-  const std::size_t last = count - 32;
+  auto at = [](uint8_t* p) { return reinterpret_cast<__m256i*>(p); };
+  if (stride % 32 != 0) {
+    for (; row != end; row += stride) {
+      for (std::size_t i = 0; i < count - 32; i += 32) _mm256_storeu_si256(at(row + i), fill);
+      _mm256_storeu_si256(at(row + count - 32), fill);
+    }
+    return;
+  }
+  // The first boundary of a row, 1 to 32 bytes in, and how many whole
+  // writes from there fit before the last one.
+  const auto head = static_cast<std::size_t>(32 - (reinterpret_cast<std::uintptr_t>(row) & 31));
+  const std::size_t middle = (count - head) / 32;
   for (; row != end; row += stride) {
-    for (std::size_t i = 0; i < last; i += 32)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), fill);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + last), fill);
+    _mm256_storeu_si256(at(row), fill);
+    uint8_t* p = row + head;
+    for (std::size_t i = 0; i < middle; ++i, p += 32) _mm256_store_si256(at(p), fill);
+    _mm256_storeu_si256(at(row + count - 32), fill);
   }
 }
 #endif

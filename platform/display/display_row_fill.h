@@ -23,7 +23,7 @@ std::span<const RowScans> availableRowScans();
 // The widest of them, which the flood fill uses.
 const RowScans& bestRowScans();
 
-// Fills `count` pixels (16 to 512) at the start of every row from `row` up
+// Fills `count` pixels (1 or more) at the start of every row from `row` up
 // to `end` (excluded), rows `stride` bytes apart: a filled box. Wide
 // stores, the last of a row overlapping the one before, spare the call to
 // memset that each short row would cost.

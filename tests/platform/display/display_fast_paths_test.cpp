@@ -235,6 +235,36 @@ TEST(DisplayFastPaths, FloodFillColoursExactlyTheFourConnectedRegion) {
   }
 }
 
+// The open screen of the fill test, with one border pixel or row where
+// the rows below the seed stop being whole: at either end of a row, at the
+// very last pixel, a whole row, and none.
+TEST(DisplayFastPaths, FloodFillOfAnOpenScreenStopsWhereTheWholeRowsEnd) {
+  struct Border {
+    int x, y;  // x -1: a whole row
+  };
+  for (ScreenMode mode : kBothModes) {
+    Display d;
+    d.setScreenMode(mode);
+    const int w = d.pixelWidth(), h = d.pixelHeight();
+    const Border borders[] = {{0, 2},      {w - 1, 2},  {0, h - 1}, {w - 1, h - 1}, {w / 2, 1},
+                              {-1, h / 2}, {-1, h - 1}, {5, 0},     {w - 2, h / 3}, {0, 1}};
+    for (const Border& b : borders) {
+      for (const int seedY : {1, h / 2 + 3}) {
+        d.clearScreen();
+        if (b.x < 0) {
+          d.drawLine(0, i16(b.y), i16(w - 1), i16(b.y), 4);
+        } else {
+          d.setPixel(i16(b.x), i16(b.y), 4);
+        }
+        Model m(d);
+        d.floodFill(1, i16(seedY), 4);
+        m.floodFill(1, seedY, 4);
+        expectSame(d, m, b.x * 1000 + b.y);
+      }
+    }
+  }
+}
+
 // Every wide row scan this processor runs against the plain loop: rows
 // of many widths with borders anywhere (or none), each start, both ways.
 TEST(DisplayFastPaths, EveryRowScanFillsWhatThePlainLoopFills) {
@@ -275,24 +305,31 @@ TEST(DisplayFastPaths, EveryRowScanFillsWhatThePlainLoopFills) {
   }
 }
 
-// Every wide row fill of filled boxes against memset: all widths it
-// takes, at every offset in the row, leaving the pixels around untouched.
+// Every wide row fill of filled boxes against memset: every width from a
+// single pixel to most of a row, at every offset from a 32-byte boundary,
+// with rows a multiple of 32 bytes apart (as on the screens) and not,
+// leaving the pixels around untouched.
 TEST(DisplayFastPaths, EveryBoxRowFillSetsExactlyItsPixels) {
   const auto fills = availableBoxRowFills();
-  const std::ptrdiff_t stride = 600;
-  for (size_t v = 1; v < fills.size(); ++v) {
-    for (size_t count = 16; count <= 512; ++count) {
-      const size_t offset = count % 61;
-      std::vector<uint8_t> expected(static_cast<size_t>(stride) * 3, 7), got = expected;
-      fills[0](expected.data() + offset, expected.data() + offset + 2 * stride, stride, count, 9);
-      fills[v](got.data() + offset, got.data() + offset + 2 * stride, stride, count, 9);
-      ASSERT_EQ(got, expected) << "version " << v << ", " << count << " pixels";
+  for (const std::ptrdiff_t stride : {600, 640}) {
+    for (size_t v = 1; v < fills.size(); ++v) {
+      for (size_t count = 1; count <= 560; ++count) {
+        const size_t offset = (count * 7) % 40;
+        std::vector<uint8_t> expected(static_cast<size_t>(stride) * 4, 7), got = expected;
+        fills[0](expected.data() + offset, expected.data() + offset + 3 * stride, stride, count, 9);
+        fills[v](got.data() + offset, got.data() + offset + 3 * stride, stride, count, 9);
+        ASSERT_EQ(got, expected) << "version " << v << ", stride " << stride << ", " << count
+                                 << " pixels at " << offset;
+      }
     }
   }
 }
 
 // Blocks of every width up to past 40, pasted wholly or partly off the
-// screen: each visible pixel changes by exclusive or with the block's.
+// screen, in the bottom right corner, from buffers with room to spare and
+// from buffers just their size (the wide steps read past a narrow block's
+// rows, and must stop short of either end): each visible pixel changes by
+// exclusive or with the block's.
 TEST(DisplayFastPaths, PasteCombinesEveryVisiblePixelByExclusiveOr) {
   std::mt19937 random(14);
   for (ScreenMode mode : kBothModes) {
@@ -313,12 +350,18 @@ TEST(DisplayFastPaths, PasteCombinesEveryVisiblePixelByExclusiveOr) {
         for (int i = 0; i < bw; ++i)
           if (bx + i >= 0 && bx + i < w && by + j >= 0 && by + j < h)
             block[static_cast<size_t>(j * bw + i)] = d.pixel(bx + i, by + j);
-      // Room for either mode's layout.
-      std::vector<uint16_t> buffer(static_cast<size_t>(2 + bw * bh + 4 * ((bw + 7) / 8) * bh));
+      // Room for either mode's layout, or just this mode's.
+      const int rowBytes = mode == ScreenMode::Gfx320x200x256 ? bw : 4 * ((bw + 7) / 8);
+      const int words =
+          round % 2 == 0 ? 2 + (rowBytes * bh + 1) / 2 : 2 + bw * bh + 4 * ((bw + 7) / 8) * bh;
+      std::vector<uint16_t> buffer(static_cast<size_t>(words));
       d.captureBlock(i16(bx), i16(by), i16(bx + bw - 1), i16(by + bh - 1), buffer);
-      const int px = round % 10 == 0 ? -bw / 2 : std::uniform_int_distribution<int>(-bw, w)(random);
-      const int py =
-          round % 10 == 5 ? h - bh / 2 : std::uniform_int_distribution<int>(-bh, h)(random);
+      int px = round % 10 == 0 ? -bw / 2 : std::uniform_int_distribution<int>(-bw, w)(random);
+      int py = round % 10 == 5 ? h - bh / 2 : std::uniform_int_distribution<int>(-bh, h)(random);
+      if (round % 10 == 7) {
+        px = w - bw;
+        py = h - bh;
+      }
       Model m(d);
       for (int j = 0; j < bh; ++j)
         for (int i = 0; i < bw; ++i)
