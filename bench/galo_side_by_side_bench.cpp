@@ -75,23 +75,18 @@ void rectfill(benchmark::State& state, const BenchMode& m) {
 }
 
 // The points test's own store: the inline pixel of a caller that knows the
-// mode, as a run of pixels where the display has one (the run hands the pen
-// and change count over when it ends), else setPixelIn.
-template <ScreenMode M, typename D = Display>
+// mode, as a run of pixels (the run hands the pen and change count over
+// when it ends).
+template <ScreenMode M>
 void pixelsIn(benchmark::State& state, const BenchMode& m) {
-  D d;
+  Display d;
   d.setScreenMode(M);
   const std::vector<Figure> figures = batteryFigures(m);
   size_t i = 0;
-  if constexpr (requires { typename D::template PixelRun<M>; }) {
-    typename D::template PixelRun<M> run(d);
+  {
+    Display::PixelRun<M> run(d);
     for (auto _ : state) {
       run.set(figures[i].x1, figures[i].y1, figures[i].colour);
-      i = nextFigure(i);
-    }
-  } else {
-    for (auto _ : state) {
-      d.template setPixelIn<M>(figures[i].x1, figures[i].y1, figures[i].colour);
       i = nextFigure(i);
     }
   }

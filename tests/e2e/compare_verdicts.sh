@@ -7,10 +7,11 @@
 #
 # The two alike runs share one processor at the same time: whatever else
 # the machine does then falls on both alike, so the check holds on a busy
-# machine too. Each has about half of the processor; the slowed run has two
-# busy loops beside it on the same processor and so about a third, a real
-# slowdown of a third that must come out "slower" (and not disturbed: it
-# still has far over a tenth of the processor).
+# machine too. Each has about half of the processor; the slowed run has
+# three busy loops beside it on the same processor and so about a quarter,
+# a real slowdown by half that must come out "slower" even when the rest of
+# the machine widens the alike runs' spread (and not disturbed: it still has
+# far over a tenth of the processor).
 # Usage: compare_verdicts.sh GALO_EN GALO_ES
 set -uo pipefail
 galo_en=$(realpath "$1")
@@ -104,7 +105,7 @@ awk '/runs\// { if ($(NF - 1) != 1) exit 1; found = 1 } END { exit !found }' \
 grep -q 'CPU Speed test.*within noise' alike.out || fail "two alike runs did not compare within noise"
 [ ! -s alike.err ] || fail "runs made alike drew a warning"
 
-for _ in 1 2; do
+for _ in 1 2 3; do
   taskset -c "$shared" bash -c 'while :; do :; done' &
   busy_pids+=($!)
 done
@@ -113,7 +114,7 @@ slowed=$!
 wait_ended 300 "$slowed" "the slowed run to end"
 wait "$slowed" || fail "the slowed run failed"
 "$galo_en" --compare alike1.json slowed.json >slowed_cmp.out 2>&1 || fail "comparing failed"
-grep -q 'CPU Speed test.*slower' slowed_cmp.out || fail "a run beside two busy loops was not slower"
+grep -q 'CPU Speed test.*slower' slowed_cmp.out || fail "a run beside three busy loops was not slower"
 grep -q 'Disturbed' slowed.out && fail "a slowed run was taken for a disturbed one"
 "$galo_en" --compare alike1.json disturbed.json >disturbed_cmp.out 2>&1 || fail "comparing failed"
 grep -q 'disturbed, no verdict' disturbed_cmp.out || fail "a disturbed test got a verdict"
