@@ -143,7 +143,7 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
     return windowDriver;
   });
   // Named as GALO_PICTURE names them.
-  constexpr const char* kPictureNames[] = {"sixel", "kitty", "iterm", "symbols", "none"};
+  static constexpr const char* kPictureNames[] = {"sixel", "kitty", "iterm", "symbols", "none"};
   probe.setRunConditions(std::vector<std::string>(argv + 1, argv + argc), [&terminalPicture] {
     return std::string(kPictureNames[static_cast<std::size_t>(terminalPicture.load())]);
   });
