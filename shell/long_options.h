@@ -50,8 +50,8 @@ struct LongOptions {
     NoHistoryWithoutBatch,
     CompareNeedsTwo,
     ChartWithoutCompare,
-    Conflict,  // errorArgument and errorOther do not go together
-    SameFile,  // --json and --csv name one file
+    Conflict,      // errorArgument and errorOther do not go together
+    SameFile,      // --json and --csv name one file
     BadThreshold,  // --threshold=P with P not a number from 0 to 100
     ThresholdWithoutCompare,
   };
