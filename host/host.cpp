@@ -30,6 +30,7 @@
 #include "host/terminal/terminal_abilities.h"
 #include "host/terminal/terminal_presenter.h"
 #include "host/window/window_presenter_sdl.h"
+#include "platform/fill_in.h"
 #include "platform/platform_failure.h"
 #include "platform/scan_code.h"
 
@@ -174,7 +175,8 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
     // it; only the note goes to the window, on its own thread.
     std::string note;
     try {
-      note = "saved " + fileNameOf(saveNextPicture(pc.display, ".", settings.files));
+      note = fillIn(settings.files.savedPicture,
+                    {fileNameOf(saveNextPicture(pc.display, ".", settings.files))});
     } catch (const PlatformFailure& failure) {
       note = failure.what();
       // Only the window shows the note; anywhere else the failure is told

@@ -28,6 +28,7 @@ struct FileTexts {
   std::string cannotOpen = "cannot open the {} {}: {}";  // a device, FIFO or socket
   std::string cannotMakePicture = "cannot make the picture";
   std::string noFreePictureName = "No free picture name left in {}";  // {} the folder
+  std::string savedPicture = "saved {}";  // F12, in the window's title: {} the file
   // Reading a results file: {} the path (and {} why).
   std::string cannotRead = "cannot read {}: {}";
   std::string cannotReadOpened = "{}: cannot read: {}";

@@ -144,6 +144,7 @@ ResultsTexts englishResultsTexts() {
   files.cannotOpen = "cannot open the {} {}: {}";
   files.cannotMakePicture = "cannot make the picture";
   files.noFreePictureName = "No free picture name left in {}";
+  files.savedPicture = "saved {}";
   files.cannotRead = "cannot read {}: {}";
   files.cannotReadOpened = "{}: cannot read: {}";
   files.notRegularFile = "{}: not a regular file";

@@ -150,6 +150,7 @@ ResultsTexts spanishResultsTexts() {
   files.cannotOpen = "no se puede abrir {} {}: {}";
   files.cannotMakePicture = "no se puede generar la imagen";
   files.noFreePictureName = "No queda ningún nombre libre para la imagen en {}";
+  files.savedPicture = "imagen guardada: {}";
   files.cannotRead = "no se puede leer {}: {}";
   files.cannotReadOpened = "{}: no se puede leer: {}";
   files.notRegularFile = "{}: no es un fichero regular";
