@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_texts.h"
+
 namespace galo {
 
 enum class Language { Spanish, English };
@@ -113,6 +115,30 @@ struct ReportTexts {
   std::string barPairHeading;      // "Test: "
 };
 
+// What is wrong with a file that should hold a run's results, as --compare
+// and --history tell it after the file's name. {} a field, named by its
+// path in the file: "repetitions[0].tests[3].rate".
+struct ResultFileTexts {
+  std::string empty;
+  std::string notJson;
+  std::string cutShort;        // {} the byte where the text stops making sense
+  std::string numberTooLarge;  // a number beyond a double
+  std::string notOurs;         // JSON, but not a GALO results file
+  std::string versionNotSupported;
+  std::string missingField;     // {} the field
+  std::string notText;          // {} the field
+  std::string notNumber;        // {} the field
+  std::string notFiniteNumber;  // {} the field: negative, infinite or not a number
+  std::string notWholeInRange;  // {} the field
+  std::string notList;          // {} the field
+  std::string notTextInList;    // {} the field
+  std::string noRepetition;     // {} the field
+  std::string noTest;           // {} the field
+  std::string notASlot;         // {} the field
+  std::string repeatedSlot;     // {} the field, {} the slot
+  std::string notTrueOrFalse;   // {} the field
+};
+
 // The command-line features (--batch, --json, --compare, ...). These texts
 // go to standard output and standard error, not to the emulated screen, so
 // they are UTF-8. "{}" marks where a value goes, in order.
@@ -180,6 +206,10 @@ struct ResultsTexts {
   // At the end, when the terminal's name promised pixels and the graphics
   // screens were shown in symbols: how to choose the picture by hand.
   std::string pictureHint;
+  ResultFileTexts resultFile;
+  // Reading and writing the files themselves, and the history folder; the
+  // host is given these.
+  FileTexts files;
 };
 
 struct Edition {

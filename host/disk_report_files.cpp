@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/signals.h"
+#include "platform/fill_in.h"
 #include "platform/platform_failure.h"
 
 namespace galo {
@@ -132,8 +133,8 @@ void removeLeftovers(const std::string& folder, const std::string& base) {
 
 }  // namespace
 
-DiskReportFiles::DiskReportFiles(std::string folder, std::string kind)
-    : folder_(std::move(folder)), kind_(std::move(kind)), slot_(takeSlot()) {
+DiskReportFiles::DiskReportFiles(std::string folder, FileKind kind, FileTexts texts)
+    : folder_(std::move(folder)), kind_(kind), texts_(std::move(texts)), slot_(takeSlot()) {
   hookCleanUpOnce();
 }
 
@@ -175,7 +176,7 @@ void DiskReportFiles::open(std::string_view name, std::string_view shownAs) {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd < 0) fail("cannot create the", errno);
+  if (fd < 0) fail(texts_.cannotCreate, errno);
   fd_ = fd;
   temporaryPath_ = buffer.data();
   noteTemporaryFile(slot_, temporaryPath_);
@@ -211,14 +212,14 @@ bool DiskReportFiles::finish() {
     const ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail("cannot write the", errno);
+      fail(texts_.cannotWrite, errno);
     }
     written += static_cast<std::size_t>(n);
   }
   // Some file systems have no permissions to set (a FAT stick, a network
   // share) and refuse; the report is still worth having.
   ::fchmod(fd_, mode_);
-  if (::fsync(fd_) != 0) fail("cannot write the", errno);
+  if (::fsync(fd_) != 0) fail(texts_.cannotWrite, errno);
   // Put in place while the file is still open and locked: another run
   // cleaning up leftovers of the same name must not take it between the
   // close and the rename. A new file only (addAsNew) is linked, which fails
@@ -229,18 +230,18 @@ bool DiskReportFiles::finish() {
         abandon();
         return false;
       }
-      fail("cannot create the", errno);
+      fail(texts_.cannotCreate, errno);
     }
     ::unlink(temporaryPath_.c_str());
   } else if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
-    fail("cannot replace the", errno);
+    fail(texts_.cannotReplace, errno);
   }
   noteTemporaryFile(slot_, {});
   temporaryPath_.clear();
   buffer_.clear();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) fail("cannot write the", errno);
+  if (::close(fd) != 0) fail(texts_.cannotWrite, errno);
 
   // Make the rename itself durable. The report is complete and in place by
   // now, so a folder that cannot be synced is no reason to report failure.
@@ -267,10 +268,9 @@ void DiskReportFiles::abandon() {
   buffer_.clear();
 }
 
-void DiskReportFiles::fail(const char* what, int error) {
+void DiskReportFiles::fail(const std::string& message, int error) {
   abandon();
-  throw PlatformFailure(std::string(what) + " " + kind_ + " " + displayName_ + ": " +
-                        errorText(error));
+  throw PlatformFailure(fillIn(message, {texts_.kindName(kind_), displayName_, errorText(error)}));
 }
 
 }  // namespace galo

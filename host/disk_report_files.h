@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_texts.h"
 #include "platform/report_file.h"
 
 namespace galo {
@@ -15,9 +16,10 @@ namespace galo {
 // the next report of that name. A replaced report keeps its permissions.
 class DiskReportFiles final : public ReportFiles {
  public:
-  // kind names the file in failure messages ("cannot create the report
-  // file NAME: ...").
-  explicit DiskReportFiles(std::string folder = ".", std::string kind = "report file");
+  // kind names the file in failure messages, which texts word ("cannot
+  // create the report file NAME: ...").
+  explicit DiskReportFiles(std::string folder = ".", FileKind kind = FileKind::Report,
+                           FileTexts texts = {});
   DiskReportFiles(const DiskReportFiles&) = delete;
   DiskReportFiles& operator=(const DiskReportFiles&) = delete;
   ~DiskReportFiles() override;
@@ -35,11 +37,13 @@ class DiskReportFiles final : public ReportFiles {
   bool finish();
   // Drops an unfinished report: closes and removes its temporary file.
   void abandon();
-  // Abandons the report and throws PlatformFailure naming the file.
-  [[noreturn]] void fail(const char* what, int error);
+  // Abandons the report and throws PlatformFailure naming the file, in
+  // one of the texts' write messages.
+  [[noreturn]] void fail(const std::string& message, int error);
 
   std::string folder_;
-  std::string kind_;
+  FileKind kind_;
+  FileTexts texts_;
   std::string displayName_;  // the name as the program gave it
   std::string finalPath_;
   std::string temporaryPath_;

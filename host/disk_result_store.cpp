@@ -13,6 +13,7 @@
 #include "host/disk_report_files.h"
 #include "host/output_file.h"
 #include "host/picture.h"
+#include "platform/fill_in.h"
 #include "platform/platform_failure.h"
 
 namespace galo {
@@ -23,12 +24,12 @@ constexpr std::string_view kStandardOutput = "-";
 // A run of 1000 full batteries takes well under 16 MiB; more is no results
 // file of ours, and is not worth the memory to find out.
 constexpr uint64_t kLargestResultsFile = 16 * 1024 * 1024;
-constexpr const char* kTooLarge = "larger than 16 MiB, not a results file";
 
 }  // namespace
 
-DiskResultStore::DiskResultStore(const char* dataHome, const char* home, Console* standardOutput)
-    : standardOutput_(standardOutput) {
+DiskResultStore::DiskResultStore(const char* dataHome, const char* home, Console* standardOutput,
+                                 FileTexts texts)
+    : standardOutput_(standardOutput), texts_(std::move(texts)) {
   // An empty or relative XDG_DATA_HOME is to be ignored, as the base
   // directory rules say.
   if (dataHome != nullptr && dataHome[0] == '/') {
@@ -50,11 +51,11 @@ void DiskResultStore::writeFile(std::string_view path, std::string_view bytes) {
     standardOutput_->writeOutput(bytes);
     return;
   }
-  writeOutputFile(std::string(path), bytes, "results file");
+  writeOutputFile(std::string(path), bytes, FileKind::Results, texts_);
 }
 
 bool DiskResultStore::addFile(std::string_view path, std::string_view bytes) {
-  DiskReportFiles files(".", "results file");
+  DiskReportFiles files(".", FileKind::Results, texts_);
   files.open(path);
   files.print(bytes, false);
   return files.addAsNew();
@@ -65,25 +66,26 @@ std::string DiskResultStore::readFile(std::string_view path) {
   // O_NONBLOCK, so that a FIFO (or a device) given as a results file is
   // opened without waiting for a writer and then refused, never read.
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) throw PlatformFailure("cannot read " + name + ": " + std::strerror(errno));
-  auto refuse = [&](const std::string& why) {
+  if (fd < 0) throw PlatformFailure(fillIn(texts_.cannotRead, {name, std::strerror(errno)}));
+  // why: what the system said, for the messages that have room for it.
+  auto refuse = [&](const std::string& message, const char* why = "") {
     ::close(fd);
-    throw PlatformFailure(name + ": " + why);
+    throw PlatformFailure(fillIn(message, {name, why}));
   };
   struct stat info {};
-  if (::fstat(fd, &info) != 0) refuse(std::string("cannot read: ") + std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) refuse("not a regular file");
-  if (static_cast<uint64_t>(info.st_size) > kLargestResultsFile) refuse(kTooLarge);
+  if (::fstat(fd, &info) != 0) refuse(texts_.cannotReadOpened, std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) refuse(texts_.notRegularFile);
+  if (static_cast<uint64_t>(info.st_size) > kLargestResultsFile) refuse(texts_.tooLarge);
   std::string bytes;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) refuse(std::string("cannot read: ") + std::strerror(errno));
+    if (n < 0) refuse(texts_.cannotReadOpened, std::strerror(errno));
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
     // The file may still be growing while it is read.
-    if (bytes.size() > kLargestResultsFile) refuse(kTooLarge);
+    if (bytes.size() > kLargestResultsFile) refuse(texts_.tooLarge);
   }
   ::close(fd);
   return bytes;
@@ -91,30 +93,30 @@ std::string DiskResultStore::readFile(std::string_view path) {
 
 void DiskResultStore::writePicture(const Display& display, std::string_view path) {
   if (path == kStandardOutput && standardOutput_ != nullptr) {
-    standardOutput_->writeOutput(pictureBytes(display));
+    standardOutput_->writeOutput(pictureBytes(display, texts_));
     return;
   }
-  savePicture(display, std::string(path));
+  savePicture(display, std::string(path), texts_);
 }
 
 std::string DiskResultStore::historyFolder(bool create) {
-  if (dataHome_.empty()) throw PlatformFailure("neither XDG_DATA_HOME nor HOME is set");
+  if (dataHome_.empty()) throw PlatformFailure(texts_.noDataHome);
   const std::string folder = dataHome_ + "/galo/runs";
   if (!create) return folder;
   // Each level in turn, as mkdir -p does.
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-      throw PlatformFailure("cannot create " + part + ": " + std::strerror(errno));
+      throw PlatformFailure(fillIn(texts_.cannotCreateFolder, {part, std::strerror(errno)}));
     }
     if (slash == std::string::npos) break;
   }
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    throw PlatformFailure(folder + " is not a folder");
+    throw PlatformFailure(fillIn(texts_.notAFolder, {folder}));
   }
   if (::access(folder.c_str(), W_OK) != 0) {
-    throw PlatformFailure("cannot write in " + folder + ": " + std::strerror(errno));
+    throw PlatformFailure(fillIn(texts_.cannotWriteIn, {folder, std::strerror(errno)}));
   }
   return folder;
 }

@@ -30,6 +30,7 @@
 #include "host/terminal/terminal_abilities.h"
 #include "host/terminal/terminal_presenter.h"
 #include "host/window/window_presenter_sdl.h"
+#include "platform/fill_in.h"
 #include "platform/platform_failure.h"
 #include "platform/scan_code.h"
 
@@ -77,12 +78,13 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
 
   SystemClock clock;
   LpPrinter printer;
-  DiskReportFiles reportFiles;
+  DiskReportFiles reportFiles(".", FileKind::Report, settings.files);
   Machine pc(clock, printer, reportFiles);
   pc.setArguments(std::vector<std::string>(argv + 1, argv + argc));
 
   HostConsole console(STDERR_FILENO, settings.lostOutput);
-  DiskResultStore resultStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), &console);
+  DiskResultStore resultStore(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), &console,
+                              settings.files);
   pc.setConsole(&console);
   pc.setResultStore(&resultStore);
   if (settings.signalsStopTheRun) pc.setStopRequest(&stopRequest());
@@ -173,7 +175,8 @@ int runHosted(int argc, char** argv, const HostSettings& settings,
     // it; only the note goes to the window, on its own thread.
     std::string note;
     try {
-      note = "saved " + fileNameOf(saveNextPicture(pc.display, "."));
+      note = fillIn(settings.files.savedPicture,
+                    {fileNameOf(saveNextPicture(pc.display, ".", settings.files))});
     } catch (const PlatformFailure& failure) {
       note = failure.what();
       // Only the window shows the note; anywhere else the failure is told

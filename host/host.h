@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_texts.h"
 #include "platform/machine.h"
 
 namespace galo {
@@ -27,6 +28,9 @@ struct HostSettings {
   bool signalsStopTheRun = false;
   // The edition's words for a lost write of standard output.
   std::string lostOutput = "cannot write to standard output";
+  // The edition's words for the files the program reads and writes: the
+  // report, results files, pictures and the history folder.
+  FileTexts files;
 };
 
 // Runs program on a Machine set up for this process, and returns the exit

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "host/disk_report_files.h"
+#include "platform/fill_in.h"
 #include "platform/platform_failure.h"
 
 namespace galo {
@@ -42,8 +43,16 @@ std::string followLinks(const std::string& path) {
   throw PlatformFailure(path + ": " + std::strerror(ELOOP));
 }
 
-[[noreturn]] void failWith(const std::string& what, int error) {
-  throw PlatformFailure(what + ": " + std::strerror(error));
+// What a file is and where it is, for the texts' write messages.
+struct Named {
+  const FileTexts& texts;
+  FileKind kind;
+  const std::string& path;
+};
+
+[[noreturn]] void failWith(const std::string& message, const Named& file, int error) {
+  throw PlatformFailure(
+      fillIn(message, {file.texts.kindName(file.kind), file.path, std::strerror(error)}));
 }
 
 [[noreturn]] void failReason(int error) {
@@ -74,21 +83,21 @@ int connectToSocket(const std::string& path) {
 // renamed or removed. A FIFO waits here for its reader, as a shell's ">"
 // does.
 void writeInPlace(const std::string& path, const struct stat& found, std::string_view bytes,
-                  const std::string& what) {
+                  const Named& file) {
   const int fd = S_ISSOCK(found.st_mode) ? connectToSocket(path)
                                          : ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) failWith("cannot open the " + what, errno);
+  if (fd < 0) failWith(file.texts.cannotOpen, file, errno);
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int error = n < 0 ? errno : EIO;
       ::close(fd);
-      failWith("cannot write the " + what, error);
+      failWith(file.texts.cannotWrite, file, error);
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  if (::close(fd) != 0 && errno != EINTR) failWith("cannot write the " + what, errno);
+  if (::close(fd) != 0 && errno != EINTR) failWith(file.texts.cannotWrite, file, errno);
 }
 
 }  // namespace
@@ -119,23 +128,24 @@ OutputKind checkOutputFile(const std::string& path) {
   return OutputKind::Replaced;
 }
 
-void writeOutputFile(const std::string& path, std::string_view bytes, const std::string& kind) {
-  const std::string what = kind + " " + path;
+void writeOutputFile(const std::string& path, std::string_view bytes, FileKind kind,
+                     const FileTexts& texts) {
+  const Named named{texts, kind, path};
   std::string target;
   try {
     target = followLinks(path);
   } catch (const PlatformFailure&) {
-    failWith("cannot write the " + what, ELOOP);
+    failWith(texts.cannotWrite, named, ELOOP);
   }
   struct stat found {};
   if (::stat(target.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) {
-    if (S_ISDIR(found.st_mode)) failWith("cannot write the " + what, EISDIR);
-    writeInPlace(target, found, bytes, what);
+    if (S_ISDIR(found.st_mode)) failWith(texts.cannotWrite, named, EISDIR);
+    writeInPlace(target, found, bytes, named);
     return;
   }
   // The file the link names is replaced; messages still name the path as
   // the user gave it.
-  DiskReportFiles file(".", kind);
+  DiskReportFiles file(".", kind, texts);
   file.open(target, path);
   file.print(bytes, false);
   file.close();

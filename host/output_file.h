@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_texts.h"
 #include "platform/result_store.h"
 
 namespace galo {
@@ -20,8 +21,10 @@ namespace galo {
 OutputKind checkOutputFile(const std::string& path);
 
 // Writes bytes to path by what it names. kind names the file in failure
-// messages ("cannot write the results file NAME: ..."); a failure throws
-// PlatformFailure and never removes anything this call did not create.
-void writeOutputFile(const std::string& path, std::string_view bytes, const std::string& kind);
+// messages, which texts word ("cannot write the results file NAME: ..."); a
+// failure throws PlatformFailure and never removes anything this call did
+// not create.
+void writeOutputFile(const std::string& path, std::string_view bytes, FileKind kind,
+                     const FileTexts& texts);
 
 }  // namespace galo

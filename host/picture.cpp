@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/display/glyphs.h"
 #include "platform/display/palette.h"
+#include "platform/fill_in.h"
 #include "platform/platform_failure.h"
 
 namespace galo {
@@ -84,7 +85,7 @@ bool encodePng(png_structp png, png_infop info, std::string* bytes, const Indexe
 
 // The picture is made in memory and only then written, so that a file is
 // touched only once there is a whole picture to put in its place.
-std::string encodeImage(const IndexedImage& image) {
+std::string encodeImage(const IndexedImage& image, const FileTexts& texts) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   std::vector<png_bytep> rows(static_cast<size_t>(image.height));
@@ -102,23 +103,24 @@ std::string encodeImage(const IndexedImage& image) {
                        encodePng(png, info, &bytes, image, palette.data(), rows.data());
   png_destroy_write_struct(&png, &info);
   // The failure becomes an exception only once libpng has been left.
-  if (!encoded) throw PlatformFailure("cannot make the picture");
+  if (!encoded) throw PlatformFailure(texts.cannotMakePicture);
   return bytes;
 }
 
 }  // namespace
 
-std::string pictureBytes(const Display& display) {
-  return encodeImage(imageOf(display));
+std::string pictureBytes(const Display& display, const FileTexts& texts) {
+  return encodeImage(imageOf(display), texts);
 }
 
-void savePicture(const Display& display, const std::string& path) {
-  writeOutputFile(path, pictureBytes(display), "picture");
+void savePicture(const Display& display, const std::string& path, const FileTexts& texts) {
+  writeOutputFile(path, pictureBytes(display, texts), FileKind::Picture, texts);
 }
 
-std::string saveNextPicture(const Display& display, const std::string& folder) {
-  const std::string bytes = pictureBytes(display);
-  DiskReportFiles file(folder.empty() ? "." : folder, "picture");
+std::string saveNextPicture(const Display& display, const std::string& folder,
+                            const FileTexts& texts) {
+  const std::string bytes = pictureBytes(display, texts);
+  DiskReportFiles file(folder.empty() ? "." : folder, FileKind::Picture, texts);
   for (int number = 1; number <= 9999; ++number) {
     char name[16];
     std::snprintf(name, sizeof name, "GALO%04d.PNG", number);
@@ -128,7 +130,7 @@ std::string saveNextPicture(const Display& display, const std::string& folder) {
     file.print(bytes, false);
     if (file.addAsNew()) return folder.empty() ? name : folder + "/" + name;
   }
-  throw PlatformFailure("No free picture name left in " + (folder.empty() ? "." : folder));
+  throw PlatformFailure(fillIn(texts.noFreePictureName, {folder.empty() ? "." : folder}));
 }
 
 }  // namespace galo

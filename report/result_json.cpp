@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/fill_in.h"
+
 namespace galo {
 namespace {
 
@@ -26,43 +28,49 @@ json testToJson(const TestResult& t) {
           {"disturbed", t.disturbed}};
 }
 
+// Ends the reading with what is wrong with a field, its path filled in.
+[[noreturn]] void refuse(const std::string& pattern, const std::string& path,
+                         const std::string& more = {}) {
+  throw ResultFileError(fillIn(pattern, {path, more}));
+}
+
 // Reads fields with the path of each one, so that a file that is not ours
 // is named precisely.
 class Reader {
  public:
+  explicit Reader(const ResultFileTexts& texts) : texts_(texts) {}
   const json& field(const json& object, const char* name, const std::string& where) {
-    const std::string path = where.empty() ? name : where + "." + name;
-    if (!object.is_object() || !object.contains(name))
-      throw ResultFileError("missing field " + path);
+    if (!object.is_object() || !object.contains(name)) {
+      refuse(texts_.missingField, pathOf(where, name));
+    }
     return object.at(name);
   }
   std::string text(const json& object, const char* name, const std::string& where = {}) {
     const json& value = field(object, name, where);
-    if (!value.is_string()) throw ResultFileError(wrongType(where, name, "a text"));
+    if (!value.is_string()) refuse(texts_.notText, pathOf(where, name));
     return value.get<std::string>();
   }
   double number(const json& object, const char* name, const std::string& where = {}) {
     const json& value = field(object, name, where);
-    if (!value.is_number()) throw ResultFileError(wrongType(where, name, "a number"));
+    if (!value.is_number()) refuse(texts_.notNumber, pathOf(where, name));
     const double d = value.get<double>();
-    if (!std::isfinite(d) || d < 0) {
-      throw ResultFileError(wrongType(where, name, "a finite number of 0 or more"));
-    }
+    if (!std::isfinite(d) || d < 0) refuse(texts_.notFiniteNumber, pathOf(where, name));
     return d;
   }
   int16_t small(const json& object, const char* name, int lowest, int highest,
                 const std::string& where = {}) {
     const double d = number(object, name, where);
     if (d != std::floor(d) || d < lowest || d > highest) {
-      throw ResultFileError(wrongType(where, name, "a whole number in range"));
+      refuse(texts_.notWholeInRange, pathOf(where, name));
     }
     return static_cast<int16_t>(d);
   }
 
  private:
-  static std::string wrongType(const std::string& where, const char* name, const char* what) {
-    return "field " + (where.empty() ? std::string(name) : where + "." + name) + " is not " + what;
+  static std::string pathOf(const std::string& where, const char* name) {
+    return where.empty() ? std::string(name) : where + "." + name;
   }
+  const ResultFileTexts& texts_;
 };
 
 }  // namespace
@@ -135,16 +143,16 @@ bool isMeasuredSlot(int16_t slot) {
   return slot >= 1 && slot <= 20 && slot != 10;
 }
 
-RunResults readDocument(const json& document) {
+RunResults readDocument(const json& document, const ResultFileTexts& texts) {
   if (!document.is_object() || !document.contains("format") ||
       document["format"] != kResultsFormat) {
-    throw ResultFileError("not a GALO results file");
+    throw ResultFileError(texts.notOurs);
   }
-  Reader in;
+  Reader in(texts);
   RunResults r;
   const double version = in.number(document, "formatVersion");
   if (version != 1 && version != kResultsFormatVersion) {
-    throw ResultFileError("results format version not supported");
+    throw ResultFileError(texts.versionNotSupported);
   }
   // What version 1 did not yet keep is read where it is present.
   const bool conditions = version >= 2;
@@ -179,38 +187,31 @@ RunResults readDocument(const json& document) {
   if (conditions) {
     r.label = in.text(settings, "label", "settings");
     const json& arguments = in.field(settings, "commandLine", "settings");
-    if (!arguments.is_array()) throw ResultFileError("field settings.commandLine is not a list");
+    if (!arguments.is_array()) refuse(texts.notList, "settings.commandLine");
     for (const json& argument : arguments) {
-      if (!argument.is_string()) {
-        throw ResultFileError("field settings.commandLine holds something that is not a text");
-      }
+      if (!argument.is_string()) refuse(texts.notTextInList, "settings.commandLine");
       r.environment.commandLine.push_back(argument.get<std::string>());
     }
   }
   const json& repetitions = in.field(document, "repetitions", {});
-  if (!repetitions.is_array() || repetitions.empty()) {
-    throw ResultFileError("field repetitions holds no repetition");
-  }
+  if (!repetitions.is_array() || repetitions.empty()) refuse(texts.noRepetition, "repetitions");
   for (std::size_t i = 0; i < repetitions.size(); ++i) {
     const std::string where = "repetitions[" + std::to_string(i) + "]";
     const json& tests = in.field(repetitions[i], "tests", where);
-    if (!tests.is_array()) throw ResultFileError("field " + where + ".tests is not a list");
-    if (tests.empty()) throw ResultFileError("field " + where + ".tests holds no test");
+    if (!tests.is_array()) refuse(texts.notList, where + ".tests");
+    if (tests.empty()) refuse(texts.noTest, where + ".tests");
     Repetition repetition;
     for (std::size_t j = 0; j < tests.size(); ++j) {
       const std::string at = where + ".tests[" + std::to_string(j) + "]";
       const json& t = tests[j];
       TestResult result;
       result.slot = in.small(t, "slot", 1, 20, at);
-      if (!isMeasuredSlot(result.slot)) {
-        throw ResultFileError("field " + at + ".slot is no test's slot (1-9, 11-20)");
-      }
+      if (!isMeasuredSlot(result.slot)) refuse(texts.notASlot, at + ".slot");
       // Two results of one test in one repetition would count as two
       // repetitions of it.
       for (const TestResult& earlier : repetition.tests) {
         if (earlier.slot == result.slot) {
-          throw ResultFileError("field " + at + ".slot repeats slot " +
-                                std::to_string(result.slot));
+          refuse(texts.repeatedSlot, at + ".slot", std::to_string(result.slot));
         }
       }
       result.test = in.small(t, "test", 1, 10, at);
@@ -224,8 +225,7 @@ RunResults readDocument(const json& document) {
       result.percent = in.number(t, "percent", at);
       if (conditions) {
         const json& disturbed = in.field(t, "disturbed", at);
-        if (!disturbed.is_boolean())
-          throw ResultFileError("field " + at + ".disturbed is not true or false");
+        if (!disturbed.is_boolean()) refuse(texts.notTrueOrFalse, at + ".disturbed");
         result.disturbed = disturbed.get<bool>();
       }
       repetition.tests.push_back(result);
@@ -237,25 +237,24 @@ RunResults readDocument(const json& document) {
 
 }  // namespace
 
-RunResults resultsFromJson(std::string_view text) {
+RunResults resultsFromJson(std::string_view text, const ResultFileTexts& texts) {
   json document;
   try {
     document = json::parse(text.begin(), text.end());
   } catch (const json::parse_error& error) {
-    throw ResultFileError(text.empty() ? "empty file"
-                                       : "not JSON, or cut short (at byte " +
-                                             std::to_string(error.byte) + ")");
+    throw ResultFileError(text.empty() ? texts.empty
+                                       : fillIn(texts.cutShort, {std::to_string(error.byte)}));
   } catch (const json::out_of_range&) {
-    throw ResultFileError("holds a number too large to read");
+    throw ResultFileError(texts.numberTooLarge);
   } catch (const json::exception&) {
-    throw ResultFileError("not JSON");
+    throw ResultFileError(texts.notJson);
   }
   // The checks above every access should leave the library nothing to
   // throw; should one be missed, the file is still named, not the library.
   try {
-    return readDocument(document);
+    return readDocument(document, texts);
   } catch (const json::exception&) {
-    throw ResultFileError("not a GALO results file");
+    throw ResultFileError(texts.notOurs);
   }
 }
 

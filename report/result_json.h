@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "editions/edition.h"
 #include "report/run_results.h"
 
 namespace galo {
@@ -14,8 +15,8 @@ inline constexpr std::string_view kResultsFormat = "galo-results";
 // version 1 are still read.
 inline constexpr int kResultsFormatVersion = 2;
 
-// What is wrong with a file that should hold results, in a few words:
-// "not JSON (truncated?)", "not a GALO results file", "missing field
+// What is wrong with a file that should hold results, in a few words of the
+// edition's: "not a GALO results file", "missing field
 // repetitions[0].tests[3].rate".
 class ResultFileError : public std::runtime_error {
  public:
@@ -23,8 +24,8 @@ class ResultFileError : public std::runtime_error {
 };
 
 std::string resultsToJson(const RunResults& results);
-// Throws ResultFileError when the text is not a results file this program
-// can read.
-RunResults resultsFromJson(std::string_view text);
+// Throws ResultFileError, in the words of texts, when the text is not a
+// results file this program can read.
+RunResults resultsFromJson(std::string_view text, const ResultFileTexts& texts);
 
 }  // namespace galo

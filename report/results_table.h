@@ -2,18 +2,15 @@
 // The tables the command-line features print: a batch run's results, with
 // the spread of its repetitions, and the warnings for tests that spread too
 // far. Plain UTF-8 text for standard output.
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editions/edition.h"
+#include "platform/fill_in.h"
 #include "report/run_results.h"
 
 namespace galo {
-
-// The template with each "{}" replaced by the next value.
-std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // A number with the given decimals, "." as the point.
 std::string fixed(double value, int decimals);

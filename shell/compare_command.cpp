@@ -26,7 +26,7 @@ void runCompare(Session& session, const LongOptions& options) {
     try {
       const std::string path = resolveRun(session, name);
       try {
-        runs.push_back(resultsFromJson(pc.resultStore().readFile(path)));
+        runs.push_back(resultsFromJson(pc.resultStore().readFile(path), t.resultFile));
       } catch (const ResultFileError& error) {
         pc.exitProgram(2, printable(fillIn(t.fileProblem, {path, error.what()})));
       }

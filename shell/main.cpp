@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   // A batch keeps the batteries it finished when it is told to stop.
   settings.signalsStopTheRun = batch;
   settings.lostOutput = galo::linkedEdition().results.lostOutput;
+  settings.files = galo::linkedEdition().results.files;
   return galo::runHosted(argc, argv, settings, [](galo::Machine& pc) {
     galo::BenchmarkState state;
     galo::Session session{pc, state, galo::linkedEdition()};

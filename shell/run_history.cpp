@@ -85,7 +85,7 @@ void listHistory(Session& session) {
   for (const std::string& name : historyFiles(store, folder)) {
     const std::string path = folder + "/" + name;
     try {
-      const RunResults run = resultsFromJson(store.readFile(path));
+      const RunResults run = resultsFromJson(store.readFile(path), t.resultFile);
       std::string cpu = "-";
       std::size_t disturbed = 0;
       for (const TestSummary& s : summarise(run)) {

@@ -113,6 +113,46 @@ ResultsTexts englishResultsTexts() {
       "the graphics screens were shown in symbols although the terminal's name promises pixels "
       "(it did not answer in time, or answered without them); choose with GALO_PICTURE=sixel, "
       "kitty, iterm or symbols";
+
+  ResultFileTexts& bad = t.resultFile;
+  bad.empty = "empty file";
+  bad.notJson = "not JSON";
+  bad.cutShort = "not JSON, or cut short (at byte {})";
+  bad.numberTooLarge = "holds a number too large to read";
+  bad.notOurs = "not a GALO results file";
+  bad.versionNotSupported = "results format version not supported";
+  bad.missingField = "missing field {}";
+  bad.notText = "field {} is not a text";
+  bad.notNumber = "field {} is not a number";
+  bad.notFiniteNumber = "field {} is not a finite number of 0 or more";
+  bad.notWholeInRange = "field {} is not a whole number in range";
+  bad.notList = "field {} is not a list";
+  bad.notTextInList = "field {} holds something that is not a text";
+  bad.noRepetition = "field {} holds no repetition";
+  bad.noTest = "field {} holds no test";
+  bad.notASlot = "field {} is no test's slot (1-9, 11-20)";
+  bad.repeatedSlot = "field {} repeats slot {}";
+  bad.notTrueOrFalse = "field {} is not true or false";
+
+  FileTexts& files = t.files;
+  files.reportFile = "report file";
+  files.resultsFile = "results file";
+  files.picture = "picture";
+  files.cannotCreate = "cannot create the {} {}: {}";
+  files.cannotWrite = "cannot write the {} {}: {}";
+  files.cannotReplace = "cannot replace the {} {}: {}";
+  files.cannotOpen = "cannot open the {} {}: {}";
+  files.cannotMakePicture = "cannot make the picture";
+  files.noFreePictureName = "No free picture name left in {}";
+  files.savedPicture = "saved {}";
+  files.cannotRead = "cannot read {}: {}";
+  files.cannotReadOpened = "{}: cannot read: {}";
+  files.notRegularFile = "{}: not a regular file";
+  files.tooLarge = "{}: larger than 16 MiB, not a results file";
+  files.noDataHome = "neither XDG_DATA_HOME nor HOME is set";
+  files.cannotCreateFolder = "cannot create {}: {}";
+  files.notAFolder = "{} is not a folder";
+  files.cannotWriteIn = "cannot write in {}: {}";
   return t;
 }
 

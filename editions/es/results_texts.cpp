@@ -118,6 +118,47 @@ ResultsTexts spanishResultsTexts() {
       "las pantallas gráficas se mostraron con símbolos aunque el nombre del terminal promete "
       "píxeles (no respondió a tiempo o respondió sin ellos); elija con GALO_PICTURE=sixel, "
       "kitty, iterm o symbols";
+
+  ResultFileTexts& bad = t.resultFile;
+  bad.empty = "fichero vacío";
+  bad.notJson = "no es JSON";
+  bad.cutShort = "no es JSON, o está cortado (en el byte {})";
+  bad.numberTooLarge = "contiene un número demasiado grande para leerlo";
+  bad.notOurs = "no es un fichero de resultados de GALO";
+  bad.versionNotSupported = "versión del formato de resultados no admitida";
+  bad.missingField = "falta el campo {}";
+  bad.notText = "el campo {} no es un texto";
+  bad.notNumber = "el campo {} no es un número";
+  bad.notFiniteNumber = "el campo {} no es un número finito de 0 o más";
+  bad.notWholeInRange = "el campo {} no es un número entero dentro del rango";
+  bad.notList = "el campo {} no es una lista";
+  bad.notTextInList = "el campo {} contiene algo que no es un texto";
+  bad.noRepetition = "el campo {} no contiene ninguna repetición";
+  bad.noTest = "el campo {} no contiene ningún test";
+  bad.notASlot = "el campo {} no es la posición de ningún test (1-9, 11-20)";
+  bad.repeatedSlot = "el campo {} repite la posición {}";
+  bad.notTrueOrFalse = "el campo {} no es true ni false";
+
+  // The kinds carry their article, which the verbs below leave to them.
+  FileTexts& files = t.files;
+  files.reportFile = "el fichero del informe";
+  files.resultsFile = "el fichero de resultados";
+  files.picture = "la imagen";
+  files.cannotCreate = "no se puede crear {} {}: {}";
+  files.cannotWrite = "no se puede escribir {} {}: {}";
+  files.cannotReplace = "no se puede reemplazar {} {}: {}";
+  files.cannotOpen = "no se puede abrir {} {}: {}";
+  files.cannotMakePicture = "no se puede generar la imagen";
+  files.noFreePictureName = "No queda ningún nombre libre para la imagen en {}";
+  files.savedPicture = "imagen guardada: {}";
+  files.cannotRead = "no se puede leer {}: {}";
+  files.cannotReadOpened = "{}: no se puede leer: {}";
+  files.notRegularFile = "{}: no es un fichero regular";
+  files.tooLarge = "{}: ocupa más de 16 MiB, no es un fichero de resultados";
+  files.noDataHome = "no están definidas ni XDG_DATA_HOME ni HOME";
+  files.cannotCreateFolder = "no se puede crear {}: {}";
+  files.notAFolder = "{} no es una carpeta";
+  files.cannotWriteIn = "no se puede escribir en {}: {}";
   return t;
 }
 

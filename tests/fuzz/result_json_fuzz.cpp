@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   galo::RunResults run;
   try {
-    run = galo::resultsFromJson(text);
+    run = galo::resultsFromJson(text, galo::englishEdition().results.resultFile);
   } catch (const galo::ResultFileError&) {
     return 0;
   }
@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  if (galo::resultsFromJson(galo::resultsToJson(run)).repetitions != run.repetitions) {
+  if (galo::resultsFromJson(galo::resultsToJson(run), galo::englishEdition().results.resultFile)
+          .repetitions != run.repetitions) {
     std::abort();
   }
   const auto compared = galo::compareRuns({run, run});

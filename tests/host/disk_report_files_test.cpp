@@ -337,14 +337,14 @@ TEST_F(DiskReportFilesTest, AFileSystemThatRefusesPermissionsStillTakesTheReport
 // kept, so a name another run has just taken is never replaced.
 TEST_F(DiskReportFilesTest, ANewFileOnlyNeverReplacesOneThatIsThere) {
   write("RUN.json", "another run's results");
-  DiskReportFiles taken(folder, "results file");
+  DiskReportFiles taken(folder, FileKind::Results);
   taken.open("RUN.json");
   taken.print("this run's results", false);
   EXPECT_FALSE(taken.addAsNew());
   EXPECT_EQ(read("RUN.json"), "another run's results");
   EXPECT_EQ(entries(), std::vector<std::string>{"RUN.json"}) << "no temporary file is left";
 
-  DiskReportFiles free(folder, "results file");
+  DiskReportFiles free(folder, FileKind::Results);
   free.open("RUN-2.json");
   free.print("this run's results", false);
   EXPECT_TRUE(free.addAsNew());

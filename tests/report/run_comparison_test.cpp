@@ -59,7 +59,7 @@ RunResults syntheticRun(double centre, int repetitions, int offset) {
     r.repetitions.push_back(repetition);
   }
   // Through the file format, as --compare reads them.
-  return resultsFromJson(resultsToJson(r));
+  return resultsFromJson(resultsToJson(r), englishEdition().results.resultFile);
 }
 
 TEST(RunComparison, SyntheticRunsGetTheVerdictTheirShiftDeserves) {

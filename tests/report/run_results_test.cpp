@@ -78,7 +78,8 @@ RunResults run(std::vector<std::vector<double>> ratesBySlot2) {
 
 TEST(ResultJson, ReadsBackWhatItWrites) {
   const RunResults written = run({{100.25, 40}, {101, 41}});
-  const RunResults read = resultsFromJson(resultsToJson(written));
+  const RunResults read =
+      resultsFromJson(resultsToJson(written), englishEdition().results.resultFile);
   EXPECT_EQ(read.repetitions, written.repetitions);
   EXPECT_EQ(read.date, written.date);
   EXPECT_EQ(read.referenceName, written.referenceName);
@@ -95,7 +96,8 @@ TEST(ResultJson, ReadsTheFirstVersionAndTheConditionsOfTheSecond) {
   written.environment.pictureProtocol = "sixel";
   written.environment.commandLine = {"--batch", "--label=quiet box"};
   written.repetitions[1].tests[0].disturbed = true;
-  const RunResults read = resultsFromJson(resultsToJson(written));
+  const RunResults read =
+      resultsFromJson(resultsToJson(written), englishEdition().results.resultFile);
   EXPECT_EQ(read.repetitions, written.repetitions);
   EXPECT_EQ(read.label, "quiet box");
   EXPECT_EQ(read.environment.allowedProcessors, 4);
@@ -113,7 +115,7 @@ TEST(ResultJson, ReadsTheFirstVersionAndTheConditionsOfTheSecond) {
   for (auto& repetition : old["repetitions"]) {
     for (auto& test : repetition["tests"]) test.erase("disturbed");
   }
-  const RunResults first = resultsFromJson(old.dump());
+  const RunResults first = resultsFromJson(old.dump(), englishEdition().results.resultFile);
   ASSERT_EQ(first.repetitions.size(), 3u);
   EXPECT_FALSE(first.repetitions[1].tests[0].disturbed);
   EXPECT_EQ(first.label, "");
@@ -121,7 +123,7 @@ TEST(ResultJson, ReadsTheFirstVersionAndTheConditionsOfTheSecond) {
 
   old["formatVersion"] = 2;
   try {
-    resultsFromJson(old.dump());
+    resultsFromJson(old.dump(), englishEdition().results.resultFile);
     ADD_FAILURE() << "a second version without its conditions was read";
   } catch (const ResultFileError& error) {
     EXPECT_NE(std::string(error.what()).find("missing field environment.allowedProcessors"),
@@ -129,7 +131,7 @@ TEST(ResultJson, ReadsTheFirstVersionAndTheConditionsOfTheSecond) {
         << error.what();
   }
   old["formatVersion"] = 3;
-  EXPECT_THROW(resultsFromJson(old.dump()), ResultFileError);
+  EXPECT_THROW(resultsFromJson(old.dump(), englishEdition().results.resultFile), ResultFileError);
 }
 
 TEST(ResultJson, RefusesWhatIsNotAResultsFile) {
@@ -177,7 +179,7 @@ TEST(ResultJson, RefusesWhatIsNotAResultsFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      resultsFromJson(c.text);
+      resultsFromJson(c.text, englishEdition().results.resultFile);
       ADD_FAILURE() << "read as results";
     } catch (const ResultFileError& error) {
       EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();

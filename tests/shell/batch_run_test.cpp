@@ -54,7 +54,8 @@ TEST(BatchRun, RepeatsTheCpuTestPrintsTheTableAndKeepsEveryFile) {
   EXPECT_EQ(w.console.progress[0].substr(0, 27), "run 1 of 2, test 1 of 1: CP");
   EXPECT_EQ(w.console.progress.back(), "");
 
-  const RunResults kept = resultsFromJson(w.store.files.at("r.json"));
+  const RunResults kept =
+      resultsFromJson(w.store.files.at("r.json"), englishEdition().results.resultFile);
   ASSERT_EQ(kept.repetitions.size(), 2u);
   EXPECT_EQ(kept.referenceMachine, 5);
   EXPECT_EQ(kept.testSeconds, 1);  // the CPU test's 20 s are not the setting
@@ -103,7 +104,8 @@ TEST(BatchRun, ASignalAfterTheFirstBatteryKeepsItEverywhereAndEndsWithTheSignal)
   EXPECT_NE(w.console.output.find("CPU Speed test  text"), std::string::npos) << w.console.output;
   EXPECT_EQ(w.console.output.find("Median/s"), std::string::npos) << "one battery, no spread";
 
-  const RunResults kept = resultsFromJson(w.store.files.at("r.json"));
+  const RunResults kept =
+      resultsFromJson(w.store.files.at("r.json"), englishEdition().results.resultFile);
   EXPECT_TRUE(kept.interrupted);
   EXPECT_EQ(kept.repetitions.size(), 1u);
   EXPECT_NE(w.store.files.at("r.json").find("\"batteriesFinished\": 1"), std::string::npos);
@@ -114,7 +116,8 @@ TEST(BatchRun, ASignalAfterTheFirstBatteryKeepsItEverywhereAndEndsWithTheSignal)
   const std::string& csv = w.store.files.at("fifo.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2) << "the heading and one row: " << csv;
   const RunResults history =
-      resultsFromJson(w.store.files.at("/history/2024-05-01T12-00-00Z-en.json"));
+      resultsFromJson(w.store.files.at("/history/2024-05-01T12-00-00Z-en.json"),
+                      englishEdition().results.resultFile);
   EXPECT_TRUE(history.interrupted);
   EXPECT_EQ(history.repetitions, kept.repetitions);
   // The classic report of the finished battery, written as it finished.
@@ -138,7 +141,9 @@ TEST(BatchRun, AFileOnStandardOutputTakesTheTablesPlace) {
   EXPECT_EQ(exit.status, 0) << exit.note;
   EXPECT_EQ(w.console.output.find("Median/s"), std::string::npos) << w.console.output;
   EXPECT_EQ(w.store.writes.at("-"), 1);  // a stream gets the whole run, once
-  EXPECT_EQ(resultsFromJson(w.store.files.at("-")).repetitions.size(), 2u);
+  EXPECT_EQ(resultsFromJson(w.store.files.at("-"), englishEdition().results.resultFile)
+                .repetitions.size(),
+            2u);
 }
 
 TEST(BatchRun, RefusesTheDetailScreenAndTheVerdict) {
