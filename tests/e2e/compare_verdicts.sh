@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Comparisons of real runs: two runs of the same binary made alike compare
-# "within noise", a run with busy loops on its processor compares "slower",
-# and a CPU test stopped and continued is marked disturbed in the table, the
-# JSON and the history. CPU-only batteries of 3 repetitions at /S:1 (about
+# "within noise", a run given less of its processor than a run beside it
+# compares "slower", and a CPU test stopped and continued is marked
+# disturbed in the table, the JSON and the history. CPU-only batteries of 3 repetitions at /S:1 (about
 # 63 s each), run side by side where they can be, to keep the script short.
 #
-# The two alike runs share one processor at the same time: whatever else
-# the machine does then falls on both alike, so the check holds on a busy
-# machine too. Each has about half of the processor; the slowed run has
-# three busy loops beside it on the same processor and so about a quarter,
-# a real slowdown by half that must come out "slower" even when the rest of
-# the machine widens the alike runs' spread (and not disturbed: it still has
-# far over a tenth of the processor).
+# Every comparison is of runs made at the same time on one processor, so
+# that whatever else the machine does falls on both alike and the check
+# holds on a busy machine too (runs made one after the other were seen to
+# swing by a third with the load of the rest of a test suite). The two alike
+# runs share the processor evenly. The slowed run shares it with a run of
+# its own at a lower priority (nice 3: about a third of the processor
+# against two thirds), a real slowdown by half that must come out "slower"
+# (and not disturbed: it still has far over a tenth of the processor).
 # Usage: compare_verdicts.sh GALO_EN GALO_ES
 set -uo pipefail
 galo_en=$(realpath "$1")
@@ -39,8 +40,6 @@ shared=${processors[0]}
 # after them on the same one.
 other=${processors[1]:-}
 
-busy_pids=()
-at_exit 'for pid in "${busy_pids[@]}"; do kill "$pid" 2>/dev/null; done'
 
 fail_details() {
   for f in *.out *.err; do [ -s "$f" ] && { echo "--- $f"; cat "$f"; }; done
@@ -49,8 +48,8 @@ fail_details() {
 batch() {  # NAME PROCESSOR [more options]: a CPU-only batch in the background
   local name=$1 processor=$2
   shift 2
-  taskset -c "$processor" "$galo_en" --batch --cpu-only /S:1 --json="$name.json" "$@" \
-    >"$name.out" 2>"$name.err" </dev/null &
+  nice -n "${niceness:-0}" taskset -c "$processor" "$galo_en" --batch --cpu-only /S:1 \
+    --json="$name.json" "$@" >"$name.out" 2>"$name.err" </dev/null &
 }
 
 # The CPU test runs 20 s after a pause of 1 s: two seconds of processor time
@@ -105,16 +104,15 @@ awk '/runs\// { if ($(NF - 1) != 1) exit 1; found = 1 } END { exit !found }' \
 grep -q 'CPU Speed test.*within noise' alike.out || fail "two alike runs did not compare within noise"
 [ ! -s alike.err ] || fail "runs made alike drew a warning"
 
-for _ in 1 2 3; do
-  taskset -c "$shared" bash -c 'while :; do :; done' &
-  busy_pids+=($!)
-done
-batch slowed "$shared" --repeat=3 --no-history
+batch base "$shared" --repeat=3 --no-history
+base=$!
+niceness=3 batch slowed "$shared" --repeat=3 --no-history
 slowed=$!
-wait_ended 300 "$slowed" "the slowed run to end"
-wait "$slowed" || fail "the slowed run failed"
-"$galo_en" --compare alike1.json slowed.json >slowed_cmp.out 2>&1 || fail "comparing failed"
-grep -q 'CPU Speed test.*slower' slowed_cmp.out || fail "a run beside three busy loops was not slower"
+wait_ended 240 "$base" "the run beside the slowed one to end"
+wait_ended 240 "$slowed" "the slowed run to end"
+wait "$base" && wait "$slowed" || fail "the slowed run or the one beside it failed"
+"$galo_en" --compare base.json slowed.json >slowed_cmp.out 2>&1 || fail "comparing failed"
+grep -q 'CPU Speed test.*slower' slowed_cmp.out || fail "a run given a third of its processor was not slower"
 grep -q 'Disturbed' slowed.out && fail "a slowed run was taken for a disturbed one"
 "$galo_en" --compare alike1.json disturbed.json >disturbed_cmp.out 2>&1 || fail "comparing failed"
 grep -q 'disturbed, no verdict' disturbed_cmp.out || fail "a disturbed test got a verdict"

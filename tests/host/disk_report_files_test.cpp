@@ -16,6 +16,7 @@
 #include "host/disk_result_store.h"
 #include "host/signals.h"
 #include "platform/platform_failure.h"
+#include "support/signal_child.h"
 
 // A file system that refuses to set permissions (a FAT stick, some network
 // shares) answers fchmod with EPERM. The report's writer is linked into
@@ -195,26 +196,9 @@ TEST_F(DiskReportFilesTest, AnUnfinishedReportLeavesNothingBehind) {
   EXPECT_EQ(entries(), std::vector<std::string>{"R.TXT"});
 }
 
-// Runs body in a child process with the program's signal handling and
-// returns how the child ended.
-template <typename Body>
-int inChild(Body body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const rlimit noCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    installSignalHandling();
-    body();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return status;
-}
-
 TEST_F(DiskReportFilesTest, AFileSizeLimitIsAWriteFailureThatLeavesNothingBehind) {
   write("R.TXT", "previous\r\n");
-  const int status = inChild([&] {
+  const int status = testkit::childStatus([&] {
     const rlimit oneKilobyte{1024, 1024};
     ::setrlimit(RLIMIT_FSIZE, &oneKilobyte);
     DiskReportFiles files(folder);
@@ -238,7 +222,7 @@ TEST_F(DiskReportFilesTest, AFileSizeLimitIsAWriteFailureThatLeavesNothingBehind
 TEST_F(DiskReportFilesTest, ASignalDuringTheWriteRemovesTheTemporaryFile) {
   write("R.TXT", "previous\r\n");
   for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGSEGV}) {
-    const int status = inChild([&] {
+    const int status = testkit::childStatus([&] {
       DiskReportFiles files(folder);
       files.open("R.TXT");
       files.print("half a report", true);
@@ -257,7 +241,7 @@ TEST_F(DiskReportFilesTest, ASignalDuringTheReportAfterTheHistoryWasKeptRemovesI
   enum class When : int16_t { HistoryBeforeTheReport, HistoryDuringTheReport };
   write("R.TXT", "previous\r\n");
   for (const When when : {When::HistoryBeforeTheReport, When::HistoryDuringTheReport}) {
-    const int status = inChild([&] {
+    const int status = testkit::childStatus([&] {
       DiskReportFiles report(folder);
       DiskResultStore history(folder.c_str(), nullptr);
       const std::string kept = history.historyFolder(true) + "/run.json";

@@ -6,29 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/signal_child.h"
+
 namespace galo {
 namespace {
 
-// How a child process with the program's signal handling ends when body
-// has run: the status waitpid gives.
-template <typename Body>
-int childStatus(Body body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const rlimit noCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    installSignalHandling();
-    body();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return status;
-}
-
 TEST(StopSignals, TheFirstAsksTheRunToStopTheSecondEndsAtOnce) {
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-    const int status = childStatus([signalNumber] {
+    const int status = testkit::childStatus([signalNumber] {
       letSignalsStopTheRun();
       ::raise(signalNumber);
       // Still running, with the request noted for the run to read.
@@ -43,7 +28,7 @@ TEST(StopSignals, TheFirstAsksTheRunToStopTheSecondEndsAtOnce) {
 
 TEST(StopSignals, OtherEndingSignalsAndIgnoredOnesKeepTheirWays) {
   // SIGQUIT still ends the program at once.
-  const int quit = childStatus([] {
+  const int quit = testkit::childStatus([] {
     letSignalsStopTheRun();
     ::raise(SIGQUIT);
     ::_exit(10);
@@ -66,7 +51,7 @@ TEST(StopSignals, OtherEndingSignalsAndIgnoredOnesKeepTheirWays) {
 }
 
 TEST(StopSignals, EndWithSignalEndsByThatSignal) {
-  const int status = childStatus([] { endWithSignal(SIGTERM); });
+  const int status = testkit::childStatus([] { endWithSignal(SIGTERM); });
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
