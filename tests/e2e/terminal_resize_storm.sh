@@ -4,7 +4,11 @@
 # pixels, once as sixel and once as block symbols, each beside a calm run of
 # the same. Everything is drawn anew at most once a redraw interval, so the
 # storm's run writes no more than 1.5 times the calm run's bytes; every run
-# ends on its own with status 0.
+# ends on its own with status 0. Under ThreadSanitizer the program runs many
+# times slower and its calm run, paced by what each picture costs, writes a
+# fraction of what it writes at full speed: there the storm is run for the
+# device threads' sake and the ratio is shown, not held (the plain and
+# AddressSanitizer builds hold it).
 # Usage: terminal_resize_storm.sh <galo_en> [<galo_es>]
 set -u
 galo_en=$(realpath "$1")
@@ -47,10 +51,16 @@ print(f"{picture}: calm {calm['total']} bytes, {calm['pictures']} images; "
       f"storm {storm['total']} bytes, {storm['pictures']} images: {storm['total'] / calm['total']:.2f}")
 for name, run in (("calm", calm), ("storm", storm)):
     if run["status"] != 0:
-        sys.exit(f"the {name} run ended with status {run['status']}")
+        print(f"the {name} run ended with status {run['status']}")
+        sys.exit(2)
 if storm["total"] > 1.5 * calm["total"]:
     sys.exit(f"the storm wrote {storm['total'] / calm['total']:.2f} times the calm run's bytes")
 PY
-    fail "$picture: the storm broke the byte budget"
+    {
+      status=$?
+      [ "$status" -eq 1 ] && [ -n "${TSAN_OPTIONS:-}" ] &&
+        echo "(under ThreadSanitizer the ratio is not held)" ||
+        fail "$picture: the storm broke the byte budget or a run failed"
+    }
 done
 echo "PASS: a resize storm writes within 1.5 times a calm run's bytes, sixel and symbols"
