@@ -73,6 +73,10 @@ template <typename MakeBatch>
 struct Batched {
   MakeBatch batch;
 };
+// Spelled out for compilers that do not yet deduce an aggregate's type
+// from its members (clang before 17, which builds the fuzz targets).
+template <typename MakeBatch>
+Batched(MakeBatch) -> Batched<MakeBatch>;
 
 // What the timing loop calls for each element between two ticks: a fresh
 // batch of a Batched element, or the element itself.
