@@ -118,12 +118,13 @@ run_case() {
 }
 
 press() { xdotool key "$1"; }
-# A file that appears within two looks, a second apart.
+# A file that appears within about a second: ten looks, a fifth of a second
+# apart (the caller's wait holds the deadline).
 wait_file_briefly() {
   local look
-  for look in 1 2; do
+  for look in 1 2 3 4 5 6 7 8 9 10; do
     file_exists "$1" && return 0
-    sleep 1
+    sleep 0.2
   done
   return 1
 }
