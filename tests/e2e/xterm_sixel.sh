@@ -118,7 +118,7 @@ run_case() {
 }
 
 press() { xdotool key "$1"; }
-# A file that appears within about a second: ten looks, a fifth of a second
+# A file that appears within two seconds: ten looks, a fifth of a second
 # apart (the caller's wait holds the deadline).
 wait_file_briefly() {
   local look
