@@ -382,16 +382,34 @@ TEST(TimerDevice, ATimedLoopReadsTheClockOncePerTick) {
   timer.stop();
 }
 
+// A pseudo-terminal in raw mode, as the program leaves its terminal, closed
+// when the test ends.
+struct RawPty {
+  RawPty() {
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return;
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+  }
+  ~RawPty() {
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
+  }
+  RawPty(const RawPty&) = delete;
+  RawPty& operator=(const RawPty&) = delete;
+  bool opened() const { return master >= 0 && slave >= 0; }
+  int master = -1;
+  int slave = -1;
+};
+
 // A key that arrives while the program is blocked waiting wakes it at once;
 // the program neither spins nor misses it.
 TEST(InputDevice, AKeyArrivingWhileTheProgramBlocksWakesIt) {
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios raw{};
-  tcgetattr(slave, &raw);
-  cfmakeraw(&raw);
-  tcsetattr(slave, TCSANOW, &raw);
+  const RawPty pty;
+  ASSERT_TRUE(pty.opened());
+  const int master = pty.master;
+  const int slave = pty.slave;
   SystemClock clock;
   WakeEvent programWake;
   DeviceKeyWaiter waiter(programWake, nullptr);
@@ -419,21 +437,16 @@ TEST(InputDevice, AKeyArrivingWhileTheProgramBlocksWakesIt) {
   EXPECT_LT(polls, 60);
   EXPECT_LT(waited, 1200ms);  // woken by the key, not by the next second
   input.stop();
-  close(master);
-  close(slave);
 }
 
 // The terminal's answers to the probe, split and late as a slow link
 // delivers them, reach the probe and never the program; the key typed
 // after them does.
 TEST(InputDevice, AnswersToTheProbeAreHandedOnAndNeverTyped) {
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios raw{};
-  tcgetattr(slave, &raw);
-  cfmakeraw(&raw);
-  tcsetattr(slave, TCSANOW, &raw);
+  const RawPty pty;
+  ASSERT_TRUE(pty.opened());
+  const int master = pty.master;
+  const int slave = pty.slave;
   WakeEvent programWake;
   std::mutex mutex;
   ProbeAnswers handed;
@@ -468,8 +481,6 @@ TEST(InputDevice, AnswersToTheProbeAreHandedOnAndNeverTyped) {
     EXPECT_EQ(handed.cellHeight, 18);
   }
   input.stop();
-  close(master);
-  close(slave);
 }
 
 // A source that never ends, as a shown window.
