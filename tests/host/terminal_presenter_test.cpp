@@ -376,6 +376,22 @@ TEST(TerminalPresenterPicture, GraphicsBecomeSymbolsInTheTerminalsColours) {
   EXPECT_EQ(port.model.scrolls(), 1);
 }
 
+// A terminal that says anything of its size and cells, and keeps the bytes
+// (the terminal model knows no images).
+class AnySizePort final : public TerminalPort {
+ public:
+  explicit AnySizePort(TerminalSize size) : size_(size) {}
+  void write(std::string_view bytes) override { written += bytes; }
+  TerminalSize size() override { return size_; }
+  bool redrawRequested() const override { return false; }
+  void clearRedrawRequest() override {}
+  void setLeavingBytes(std::string_view) override {}
+  std::string written;
+
+ private:
+  TerminalSize size_;
+};
+
 // A failure on a chart is a red strip in video memory, too small to read
 // in a picture of symbols: its text is written over the picture's top row,
 // and the picture comes back when the failure is cleared.
@@ -391,22 +407,8 @@ TEST(TerminalPresenterPicture, SixelIsTheFramebufferAtTheLargestWholeScaleThatFi
       {216, 76, ScreenMode::Gfx640x480x16, 1280, 960},
       {120, 40, ScreenMode::Gfx320x200x256, 640, 480},
   };
-  // The terminal model knows no images: this port only keeps the bytes.
-  class BytesPort final : public TerminalPort {
-   public:
-    explicit BytesPort(TerminalSize size) : size_(size) {}
-    void write(std::string_view bytes) override { written += bytes; }
-    TerminalSize size() override { return size_; }
-    bool redrawRequested() const override { return false; }
-    void clearRedrawRequest() override {}
-    void setLeavingBytes(std::string_view) override {}
-    std::string written;
-
-   private:
-    TerminalSize size_;
-  };
   for (const Case& c : cases) {
-    BytesPort port({c.columns, c.rows});
+    AnySizePort port({c.columns, c.rows});
     TerminalPresenter presenter(port, ColourDepth::Ansi256, PictureKind::Sixel, {6, 13});
     Display display;
     display.setScreenMode(c.mode);
@@ -425,19 +427,6 @@ TEST(TerminalPresenterPicture, SixelIsTheFramebufferAtTheLargestWholeScaleThatFi
 // the window's size or the answer tells it, is not believed: the picture
 // is then laid out on the usual cell, never at a size made of it.
 TEST(TerminalPresenterPicture, ChosenAtTheFirstGraphicsScreenOnACellAFontCanHave) {
-  class SizedPort final : public TerminalPort {
-   public:
-    explicit SizedPort(TerminalSize size) : size_(size) {}
-    void write(std::string_view bytes) override { written += bytes; }
-    TerminalSize size() override { return size_; }
-    bool redrawRequested() const override { return false; }
-    void clearRedrawRequest() override {}
-    void setLeavingBytes(std::string_view) override {}
-    std::string written;
-
-   private:
-    TerminalSize size_;
-  };
   struct Case {
     TerminalSize window;
     CellSize told;
@@ -455,7 +444,7 @@ TEST(TerminalPresenterPicture, ChosenAtTheFirstGraphicsScreenOnACellAFontCanHave
       {{120, 40, 65535, 65535}, {99999, 1}, {8, 16}},
   };
   for (const Case& c : cases) {
-    SizedPort port(c.window);
+    AnySizePort port(c.window);
     TerminalPresenter presenter(port, ColourDepth::Ansi256);
     int asked = 0;
     presenter.choosePictureLater([&] {
@@ -593,22 +582,6 @@ TEST(TerminalPresenterPicture, ACostlyPictureTakesAtMostASmallShareOfATimedTest)
     EXPECT_EQ(presenter.busyRefreshIntervalNanoseconds(), c.interval) << c.cost;
   }
 }
-
-// A terminal that says anything of its size and cells, and keeps the bytes
-// (the terminal model knows no images).
-class AnySizePort final : public TerminalPort {
- public:
-  explicit AnySizePort(TerminalSize size) : size_(size) {}
-  void write(std::string_view bytes) override { written += bytes; }
-  TerminalSize size() override { return size_; }
-  bool redrawRequested() const override { return false; }
-  void clearRedrawRequest() override {}
-  void setLeavingBytes(std::string_view) override {}
-  std::string written;
-
- private:
-  TerminalSize size_;
-};
 
 // Cell sizes from the probe or from the window's size that are no cell at
 // all, or absurd: every kind of picture is drawn, within the largest
