@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/cpu_element.h"
-#include "host/system_clock.h"
+#include "host/system/system_clock.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "support/recording_printer.h"

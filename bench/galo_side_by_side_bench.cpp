@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_inputs.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo::bench {
 namespace {

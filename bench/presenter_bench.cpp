@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/terminal/terminal_presenter.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/numbers.h"
 
 namespace galo {

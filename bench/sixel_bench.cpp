@@ -13,7 +13,7 @@
 
 #include "charts/results_chart.h"
 #include "host/terminal/sixel_picture.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/display/palette.h"
 #include "platform/numbers.h"
 #include "support/test_machine.h"

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "host/devices/screen_snapshot.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "bench/bench_inputs.h"
 #include "engine/timed_tests.h"
-#include "host/system_clock.h"
+#include "host/system/system_clock.h"
 #include "host/window/window_presenter_sdl.h"
 #include "platform/machine.h"
 #include "support/recording_printer.h"

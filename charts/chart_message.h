@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/session.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/pc_colour.h"
 #include "report/report.h"
 

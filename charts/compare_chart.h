@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/session.h"
-#include "report/run_comparison.h"
+#include "results/run_comparison.h"
 
 namespace galo {
 

@@ -3,7 +3,7 @@
 // bottom and right (or the other way round), around a filled face.
 #include <cstdint>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo {
 

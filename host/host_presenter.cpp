@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "host/terminal/terminal_presenter.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/platform_failure.h"
 
 namespace galo {

@@ -6,7 +6,7 @@
 
 #include "host/terminal/terminal.h"
 #include "platform/cp437.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/platform_failure.h"
 #include "platform/presenter.h"
 

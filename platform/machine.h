@@ -11,7 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
 #include "platform/printer.h"

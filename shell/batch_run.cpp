@@ -8,7 +8,7 @@
 #include "platform/pc_colour.h"
 #include "platform/platform_failure.h"
 #include "report/report.h"
-#include "report/results_table.h"
+#include "results/results_table.h"
 #include "shell/command_line.h"
 #include "shell/results_output.h"
 

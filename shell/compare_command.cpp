@@ -5,9 +5,9 @@
 
 #include "charts/compare_chart.h"
 #include "platform/platform_failure.h"
-#include "report/result_json.h"
-#include "report/results_table.h"
-#include "report/run_comparison.h"
+#include "results/result_json.h"
+#include "results/results_table.h"
+#include "results/run_comparison.h"
 #include "shell/results_output.h"
 #include "shell/run_history.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/run_comparison.h"
+#include "results/run_comparison.h"
 
 namespace galo {
 

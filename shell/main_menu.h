@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/session.h"
-#include "report/run_results.h"
+#include "results/run_results.h"
 
 namespace galo {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/platform_failure.h"
-#include "report/result_csv.h"
-#include "report/result_json.h"
-#include "report/results_table.h"
+#include "results/result_csv.h"
+#include "results/result_json.h"
+#include "results/results_table.h"
 
 namespace galo {
 

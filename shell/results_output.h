@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/session.h"
-#include "report/run_results.h"
+#include "results/run_results.h"
 #include "shell/long_options.h"
 
 namespace galo {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/platform_failure.h"
-#include "report/result_json.h"
-#include "report/results_table.h"
+#include "results/result_json.h"
+#include "results/results_table.h"
 
 namespace galo {
 namespace {

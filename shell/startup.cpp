@@ -1,6 +1,6 @@
 #include "shell/startup.h"
 
-#include "report/results_table.h"
+#include "results/results_table.h"
 #include "shell/batch_run.h"
 #include "shell/command_line.h"
 #include "shell/compare_command.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "host/host.h"
-#include "host/picture.h"
-#include "platform/display.h"
+#include "host/system/picture.h"
+#include "platform/display/display.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "host/devices/key_queue.h"
-#include "host/devices/wake_event.h"
+#include "host/system/wake_event.h"
 #include "host/terminal/key_decoder.h"
 #include "platform/keyboard.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/devices/wake_event.h"
+#include "host/system/wake_event.h"
 #include "platform/keyboard.h"
 
 namespace galo {

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo {
 

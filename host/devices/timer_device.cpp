@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "host/devices/device_thread.h"
-#include "host/system_clock.h"
+#include "host/system/system_clock.h"
 
 namespace galo {
 namespace {

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "host/devices/screen_snapshot.h"
-#include "host/devices/wake_event.h"
-#include "platform/display.h"
+#include "host/system/wake_event.h"
+#include "platform/display/display.h"
 #include "platform/presenter.h"
 
 namespace galo {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "host/terminal/picture_scaling.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/numbers.h"
 
 namespace galo {

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "host/terminal/picture_scaling.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo {
 namespace {

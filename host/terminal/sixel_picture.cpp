@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "host/terminal/picture_scaling.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo {
 namespace {

@@ -18,8 +18,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "host/devices/device_signals.h"
-#include "host/signals.h"
+#include "host/terminal/device_signals.h"
+#include "host/system/signals.h"
 
 namespace galo {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo {
 namespace {

@@ -11,7 +11,7 @@
 #include "host/window/x11_window_watch.h"
 #include "host/window/x_display_probe.h"
 #include "platform/cp437.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/display/glyphs.h"
 #include "platform/display/palette.h"
 #include "platform/platform_failure.h"

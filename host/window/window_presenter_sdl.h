@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/devices/wake_event.h"
+#include "host/system/wake_event.h"
 #include "host/window/window_layout.h"
 #include "host/window/window_screen.h"
 #include "host/window/x11_events.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/platform_failure.h"
 
 #if defined(__SSE2__)

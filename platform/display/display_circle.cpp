@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/numbers.h"
 
 namespace galo {

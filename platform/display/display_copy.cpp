@@ -1,6 +1,6 @@
 // A copy of the display's state without its framebuffer, for a copy of the
 // screen that carries the pixels in a form of its own.
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo {
 

@@ -13,7 +13,7 @@
 // be the memory's, not the loop's.
 #include <cstring>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/display/display_row_fill.h"
 
 namespace galo {

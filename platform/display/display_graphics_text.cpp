@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/display/glyphs.h"
 
 namespace galo {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo {
 namespace {

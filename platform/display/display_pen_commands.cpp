@@ -13,7 +13,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/display/display_row_fill.h"
 
 namespace galo {

@@ -2,7 +2,7 @@
 // graphics modes (where each character paints its whole cell).
 #include <algorithm>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/format_number.h"
 
 namespace galo {

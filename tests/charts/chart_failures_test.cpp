@@ -13,8 +13,8 @@
 
 #include "charts/cpu_chart.h"
 #include "charts/results_chart.h"
-#include "host/disk_report_files.h"
-#include "host/lp_printer.h"
+#include "host/system/disk_report_files.h"
+#include "host/system/lp_printer.h"
 #include "platform/platform_failure.h"
 #include "support/pixel_search.h"
 #include "support/test_machine.h"

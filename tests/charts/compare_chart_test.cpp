@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "charts/given_text.h"
-#include "host/picture.h"
+#include "host/system/picture.h"
 #include "platform/pc_colour.h"
-#include "report/run_comparison.h"
+#include "results/run_comparison.h"
 #include "support/test_machine.h"
 
 namespace galo {

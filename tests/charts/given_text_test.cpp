@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "charts/vector_font.h"
-#include "host/picture.h"
+#include "host/system/picture.h"
 #include "support/test_machine.h"
 
 namespace galo {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo {
 namespace {

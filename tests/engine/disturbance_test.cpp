@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/timed_tests.h"
-#include "report/run_results.h"
+#include "results/run_results.h"
 #include "support/recording_printer.h"
 #include "support/test_machine.h"
 #include "support/virtual_clock.h"

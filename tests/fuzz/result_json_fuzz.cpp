@@ -8,9 +8,9 @@
 #include <string>
 
 #include "editions/edition.h"
-#include "report/result_json.h"
-#include "report/results_table.h"
-#include "report/run_comparison.h"
+#include "results/result_json.h"
+#include "results/results_table.h"
+#include "results/run_comparison.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "host/terminal/picture_scaling.h"
 #include "host/terminal/sixel_picture.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace {
 

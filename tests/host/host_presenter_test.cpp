@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "host/terminal/terminal_presenter.h"
-#include "host/terminal_model.h"
+#include "host/terminal/terminal_model.h"
 #include "host/window/window_layout.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/machine.h"
 #include "platform/platform_failure.h"
 #include "support/recording_printer.h"

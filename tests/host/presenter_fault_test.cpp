@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/host_presenter.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "support/test_machine.h"
 
 namespace galo {

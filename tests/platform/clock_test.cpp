@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "host/system_clock.h"
 #include "support/virtual_clock.h"
 
 namespace galo {
@@ -28,16 +27,6 @@ TEST(Clock, VirtualClockAdvancesAsItIsReadAndWrapsAtMidnight) {
   const int64_t before = clock.read().steadyNanoseconds;
   clock.sleepNanoseconds(1'000'000);
   EXPECT_GE(clock.read().steadyNanoseconds - before, 1'000'000 + 50'000'000 - 1000);
-}
-
-TEST(Clock, SystemClockReadsTheTimeOfDay) {
-  SystemClock clock;
-  const ClockReading first = clock.read();
-  EXPECT_GE(first.secondsSinceMidnight, 0.0F);
-  EXPECT_LT(first.secondsSinceMidnight, 86400.0F);
-  clock.sleepNanoseconds(120'000'000);
-  const ClockReading second = clock.read();
-  EXPECT_GT(second.steadyNanoseconds, first.steadyNanoseconds);
 }
 
 }  // namespace

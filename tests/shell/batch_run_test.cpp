@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "platform/platform_failure.h"
-#include "report/result_json.h"
+#include "results/result_json.h"
 #include "shell/compare_command.h"
 #include "support/results_world.h"
 #include "support/test_machine.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "host/disk_result_store.h"
-#include "report/result_json.h"
+#include "host/system/disk_result_store.h"
+#include "results/result_json.h"
 #include "shell/run_history.h"
 #include "support/results_world.h"
 #include "support/test_machine.h"

@@ -14,10 +14,10 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "host/disk_report_files.h"
-#include "host/disk_result_store.h"
+#include "host/system/disk_report_files.h"
+#include "host/system/disk_result_store.h"
 #include "platform/platform_failure.h"
-#include "report/result_json.h"
+#include "results/result_json.h"
 #include "shell/compare_command.h"
 #include "shell/results_output.h"
 #include "shell/run_history.h"

@@ -3,7 +3,7 @@
 // where a chart put its bars and texts.
 #include <optional>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace galo::testkit {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/platform_failure.h"
 #include "platform/result_store.h"
 #include "platform/system_facts.h"

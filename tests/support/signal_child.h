@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "host/signals.h"
+#include "host/system/signals.h"
 
 namespace galo::testkit {
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/numbers.h"
 #include "platform/platform_failure.h"
 

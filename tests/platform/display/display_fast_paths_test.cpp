@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/display/display_row_fill.h"
 #include "platform/numbers.h"
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <random>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/display/display_test_support.h"
 #include "platform/numbers.h"
 

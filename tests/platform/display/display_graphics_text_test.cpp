@@ -4,7 +4,7 @@
 
 #include <bit>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/display/display_test_support.h"
 #include "platform/display/glyphs.h"
 #include "platform/numbers.h"

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/display/display_test_support.h"
 #include "platform/numbers.h"
 

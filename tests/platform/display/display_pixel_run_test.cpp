@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/platform_failure.h"
 
 namespace galo {

@@ -2,7 +2,7 @@
 // window, and the attribute byte.
 #include <gtest/gtest.h>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "support/test_machine.h"
 
 namespace galo {
