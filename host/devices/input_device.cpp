@@ -42,9 +42,8 @@ bool isScriptOfKeys(int fd) {
 InputDevice::InputDevice(int fd, const WakeEvent& programWake, bool closed)
     : fd_(fd),
       terminal_(isatty(fd) == 1),
-      script_(!terminal_ && (closed || isScriptOfKeys(fd))),
       queue_(terminal_ ? KeyQueue::Entry::AtOnce : KeyQueue::Entry::Typed, programWake, &ownWake_,
-             script_) {}
+             !terminal_ && (closed || isScriptOfKeys(fd))) {}
 
 InputDevice::~InputDevice() {
   stop();

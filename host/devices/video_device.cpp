@@ -226,7 +226,6 @@ void VideoDevice::run() {
           redrawnOnce = true;
         }
         guarded([&] { shown_.refresh(showing_); });
-        if (snapshot) framesShown_.fetch_add(1);
         busyInterval_.store(shown_.busyRefreshIntervalNanoseconds(), std::memory_order_relaxed);
         showsScreen_.store(shown_.showsScreen(showing_), std::memory_order_relaxed);
       } else {

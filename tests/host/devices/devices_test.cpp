@@ -19,13 +19,14 @@
 #include "host/devices/key_queue.h"
 #include "host/devices/timer_device.h"
 #include "host/devices/video_device.h"
-#include "host/system/wake_event.h"
 #include "host/host_presenter.h"
 #include "host/system/system_clock.h"
+#include "host/system/wake_event.h"
+#include "host/terminal/terminal_model.h"
 #include "host/terminal/terminal_presenter.h"
 #include "platform/platform_failure.h"
+#include "platform/scan_code.h"
 #include "support/test_machine.h"
-#include "host/terminal/terminal_model.h"
 
 namespace galo {
 namespace {
@@ -481,6 +482,135 @@ TEST(InputDevice, AnswersToTheProbeAreHandedOnAndNeverTyped) {
     EXPECT_EQ(handed.cellHeight, 18);
   }
   input.stop();
+}
+
+// A terminal's keys enter the buffer as soon as they are read: no waiting
+// for the program to be idle, several at once.
+TEST(InputDevice, ATerminalsKeysEnterAtOnce) {
+  const RawPty pty;
+  ASSERT_TRUE(pty.opened());
+  SystemClock clock;
+  WakeEvent programWake;
+  DeviceKeyWaiter waiter(programWake, nullptr);
+  Keyboard keyboard(clock);
+  keyboard.setWaiter(&waiter, [] {});
+  InputDevice input(pty.slave, programWake);
+  keyboard.addSource(input.keys());
+  input.start();
+  const std::string bytes = "\x1b[Aq\r";
+  ASSERT_EQ(write(pty.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  std::string first;
+  waitUntil(
+      [&] {
+        first = keyboard.pollKey();
+        return !first.empty();
+      },
+      "the first key to cross the terminal");
+  EXPECT_EQ(first, extendedKey(ScanCode::Up));
+  EXPECT_EQ(keyboard.pollKey(), "q");
+  EXPECT_EQ(keyboard.pollKey(), "\r");
+  EXPECT_FALSE(input.keys().ended());
+  input.stop();
+}
+
+// A pipe on stdin: its bytes are keys, escape sequences decoded, typed one
+// at a time, each only once the program has polled an empty buffer beyond
+// a keyboard flush; an Esc that the pipe's end leaves is a key; then the
+// program ends.
+TEST(InputDevice, APipeIsTypedKeyByKeyThenEnds) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string bytes = "\x1b[B\rP\x1b";
+  ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fds[1]);
+  SystemClock clock;
+  WakeEvent programWake;
+  DeviceKeyWaiter waiter(programWake, nullptr);
+  Keyboard keyboard(clock);
+  keyboard.setWaiter(&waiter, [] {});
+  InputDevice input(fds[0], programWake);
+  keyboard.addSource(input.keys());
+  input.start();
+  std::vector<std::string> keys;
+  std::vector<int> pollsBefore;
+  int polls = 0;
+  bool exited = false;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  try {
+    while (std::chrono::steady_clock::now() < deadline) {
+      ++polls;
+      if (std::string key = keyboard.pollKey(); !key.empty()) {
+        keys.push_back(key);
+        pollsBefore.push_back(polls);
+        polls = 0;
+      }
+    }
+  } catch (const ProgramExit&) {
+    exited = true;
+  }
+  input.stop();
+  close(fds[0]);
+  EXPECT_TRUE(exited) << "timed out waiting for the end of the pipe to end the program";
+  EXPECT_EQ(keys, (std::vector<std::string>{extendedKey(ScanCode::Down), "\r", "P", "\x1b"}));
+  for (int before : pollsBefore) EXPECT_GT(before, 31);
+}
+
+// A lone Esc is a key once its wait for the rest of a sequence is over,
+// from a pipe that stays open as from a terminal; neither source has ended.
+TEST(InputDevice, ALoneEscArrivesAfterItsWait) {
+  struct Source {
+    int read = -1;
+    int write = -1;
+  };
+  struct Case {
+    const char* name;
+    std::function<Source(const RawPty&)> open;
+  };
+  const Case cases[] = {
+      {"an open pipe",
+       [](const RawPty&) {
+         int fds[2] = {-1, -1};
+         EXPECT_EQ(pipe(fds), 0);
+         return Source{fds[0], fds[1]};
+       }},
+      {"a terminal",
+       [](const RawPty& pty) {
+         return Source{pty.slave, pty.master};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RawPty pty;
+    ASSERT_TRUE(pty.opened());
+    const Source source = c.open(pty);
+    ASSERT_GE(source.read, 0);
+    SystemClock clock;
+    WakeEvent programWake;
+    DeviceKeyWaiter waiter(programWake, nullptr);
+    Keyboard keyboard(clock);
+    keyboard.setWaiter(&waiter, [] {});
+    InputDevice input(source.read, programWake);
+    keyboard.addSource(input.keys());
+    input.start();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(write(source.write, "\x1b", 1), 1);
+    std::string key;
+    waitUntil(
+        [&] {
+          key = keyboard.pollKey();
+          return !key.empty();
+        },
+        "the lone Esc", 5s);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(key, "\x1b");
+    EXPECT_GE(waited, std::chrono::nanoseconds(KeyDecoder::kEscapeWaitNanoseconds));
+    EXPECT_FALSE(input.keys().ended());
+    input.stop();
+    if (source.read != pty.slave) {
+      close(source.read);
+      close(source.write);
+    }
+  }
 }
 
 // A source that never ends, as a shown window.
