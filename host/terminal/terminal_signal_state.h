@@ -37,10 +37,10 @@ enum class Leaving : int {
   Now,      // until giveUpAt, an ending signal's deadline
 };
 
-// Everything the signal handlers need. Handlers run on the program's thread only (the device
-// threads block signals), but the video device writes frames beside it:
-// what both touch is atomic, and a handler lets the frame being written
-// finish before it writes its own bytes.
+// Everything the signal handlers need. Handlers run on the program's
+// thread only (the device threads block signals), but the video device
+// writes frames beside it: what both touch is atomic, and a handler lets
+// the frame being written finish before it writes its own bytes.
 struct TerminalState {
   int inputFd = 0;
   int outputFd = 1;
