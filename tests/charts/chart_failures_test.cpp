@@ -2,8 +2,6 @@
 // chart shows the system's message in a strip over its top edge, stays
 // open, and the next P tries again.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include "host/system/disk_report_files.h"
 #include "host/system/lp_printer.h"
 #include "platform/platform_failure.h"
+#include "support/file_size_limit.h"
 #include "support/pixel_search.h"
 #include "support/test_machine.h"
 
@@ -130,15 +129,8 @@ TEST_F(ChartFailures, AFullDiskKeepsThePreviousReportAndTheChartRunning) {
   std::ofstream(folder + "/R.TXT") << "previous report\r\n";
 
   // A file-size limit makes the report's write fail as on a full disk.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 512;
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previous {};
-  ::sigaction(SIGXFSZ, &ignore, &previous);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  testkit::FileSizeLimit limit(512);
+  ASSERT_TRUE(limit.holds());
 
   bool shown = false;
   std::string fileMeanwhile;
@@ -150,12 +142,10 @@ TEST_F(ChartFailures, AFullDiskKeepsThePreviousReportAndTheChartRunning) {
   });
   w.keys.type("P", [&] {
     shownAfterSecondFailure = messageShown(w.pc.display);
-    ::setrlimit(RLIMIT_FSIZE, &saved);  // room again
+    limit.lift();  // room again
   });
   w.keys.type("\x1b", [&] { cleared = topEdgeShown(w.pc.display); });
   showTestChart(w.session);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &previous, nullptr);
 
   EXPECT_TRUE(shown);
   EXPECT_EQ(fileMeanwhile, "previous report\r\n");
