@@ -8,11 +8,9 @@ set -u
 galo_en=$(realpath "$1")
 
 source "$(dirname "$0")/lib/common.bash"
-need tmux
 make_work
-socket="galo_closed_$$"
 source "$(dirname "$0")/lib/fault_common.bash"
-at_exit 'tm kill-server'
+start_tmux closed
 write_runner
 
 # In a terminal: the menu would wait for a key.

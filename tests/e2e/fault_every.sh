@@ -11,19 +11,13 @@
 set -u
 galo_en=$(realpath "$1")
 
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
-
-work=$(mktemp -d)
-socket="galo_every_$$"
+source "$(dirname "$0")/lib/common.bash"
+need python3
+make_work
 mounts=()
+at_exit 'for m in "${mounts[@]}"; do umount "$m"; done'
 source "$(dirname "$0")/lib/fault_common.bash"
-cleanup() {
-  tm kill-server 2>/dev/null
-  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_tmux every
 write_runner
 
 # Stand-ins for lp, each in its own folder.

@@ -11,11 +11,10 @@ set -u
 galo_en=$(realpath "$1")
 
 source "$(dirname "$0")/lib/common.bash"
-need tmux python3
+need python3
 make_work
-socket="galo_fault_$$"
 source "$(dirname "$0")/lib/fault_common.bash"
-at_exit 'tm kill-server'
+start_tmux fault
 write_runner
 
 # Presses Esc, then gives the program up to 5 s to end, up to 10 times.
@@ -44,7 +43,7 @@ start_case keys_in_menu 80 25 "$galo_en"
 start_case keys_in_test 80 25 "$galo_en" /S:10
 # Ctrl+Z needs a shell with job control in the pane.
 tm new-session -d -s suspend -x 80 -y 25 \
-  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
+  "$(clean_env) TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
 
 for name in int_test_chart int_cpu_chart term_cpu_chart int_timed_test term_timed_test \
   hup_timed_test int_detail keys_in_test; do
@@ -190,7 +189,7 @@ tm send-keys -t suspend "clear; fg" Enter
 # terminal back before the program's own handler runs; the program must
 # still show the cursor again rather than being stopped half-way.
 tm new-session -d -s behind -x 80 -y 25 \
-  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
+  "$(clean_env) TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
 wait_pane behind "PROMPT>" "the shell"
 tm send-keys -t behind "clear; RUN_DIR=$work bash $work/run.sh behind $galo_en" Enter
 wait_pane behind "Main menu" "the main menu (behind a script)"
