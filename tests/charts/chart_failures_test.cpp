@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "charts/cpu_chart.h"
 #include "charts/results_chart.h"
@@ -15,6 +14,7 @@
 #include "host/system/lp_printer.h"
 #include "platform/platform_failure.h"
 #include "support/file_size_limit.h"
+#include "support/folder_test.h"
 #include "support/pixel_search.h"
 #include "support/test_machine.h"
 
@@ -27,19 +27,18 @@ using testkit::countColour;
 using testkit::leftmost;
 using testkit::TestMachine;
 
-class ChartFailures : public ::testing::Test {
+class ChartFailures : public testkit::FolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/galo-chart-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
+    FolderTest::SetUp();
+    if (HasFatalFailure()) return;
     const char* path = std::getenv("PATH");
     savedPath = path != nullptr ? path : "";
     installLp("echo 'lp: No default destination' >&2\nexit 1\n");
   }
   void TearDown() override {
     ::setenv("PATH", savedPath.c_str(), 1);
-    fs::remove_all(folder);
+    FolderTest::TearDown();
   }
 
   // A stand-in for CUPS' lp, first on PATH.
@@ -50,26 +49,11 @@ class ChartFailures : public ::testing::Test {
     ::chmod(script.c_str(), 0755);
     ::setenv("PATH", (folder + "/bin:/usr/bin:/bin").c_str(), 1);
   }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::vector<std::string> entries(const std::string& sub = "") const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder + sub)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   static void fillResults(BenchmarkState& s) {
     for (std::size_t slot = 1; slot <= 20; ++slot)
       s.ResultTable[slot] = 10.0 * static_cast<double>(slot);
   }
 
-  std::string folder;
   std::string savedPath;
 };
 

@@ -7,12 +7,8 @@
 set -uo pipefail
 galo_en=$1
 galo_es=$2
-source_dir=${GALO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-schema=$source_dir/results/galo_results.schema.json
-source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/tmux.bash"
-need python3
-python3 -c 'import jsonschema' 2>/dev/null || skip "python3-jsonschema is not installed"
+need_schema
 
 make_work
 start_tmux batch

@@ -7,11 +7,8 @@
 set -u
 galo_en=$(realpath "$1")
 
-source "$(dirname "$0")/lib/common.bash"
-make_work
 source "$(dirname "$0")/lib/fault_common.bash"
-start_tmux closed
-write_runner
+start_cases closed
 
 # In a terminal: the menu would wait for a key.
 printf '#!/bin/bash\nexec "%s" "$@" <&-\n' "$galo_en" >"$work/closed.sh"

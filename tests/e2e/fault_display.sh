@@ -9,15 +9,13 @@
 set -u
 galo_en=$(realpath "$1")
 
-source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/fault_common.bash"
 # Every part runs wherever the suite's tools are installed; none passes by
 # being left out.
 need python3 Xvfb
-make_work
 xvfb_pid=
 silent_pid=
 silent_socket=
-source "$(dirname "$0")/lib/fault_common.bash"
 at_exit '[ -n "$silent_socket" ] && rm -f "$silent_socket"'
 at_exit '[ -n "$xvfb_pid" ] && kill "$xvfb_pid"'
 at_exit '[ -n "$silent_pid" ] && kill "$silent_pid"'

@@ -11,14 +11,9 @@
 set -u
 galo_en=$(realpath "$1")
 
-source "$(dirname "$0")/lib/common.bash"
-need python3
-make_work
-mounts=()
-at_exit 'for m in "${mounts[@]}"; do umount "$m"; done'
 source "$(dirname "$0")/lib/fault_common.bash"
-start_tmux every
-write_runner
+need python3
+start_cases every
 
 # Stand-ins for lp, each in its own folder.
 mkdir -p "$work/lp_ok" "$work/lp_talks" "$work/lp_helper"

@@ -9,12 +9,9 @@
 set -u
 galo_en=$(realpath "$1")
 
-source "$(dirname "$0")/lib/common.bash"
-need python3
-make_work
 source "$(dirname "$0")/lib/fault_common.bash"
-start_tmux exits
-write_runner
+need python3
+start_cases exits
 
 # No core files from the crash signals.
 cat >"$work/nocore.sh" <<'SH'

@@ -10,12 +10,9 @@
 set -u
 galo_en=$(realpath "$1")
 
-source "$(dirname "$0")/lib/common.bash"
-need python3
-make_work
 source "$(dirname "$0")/lib/fault_common.bash"
-start_tmux fault
-write_runner
+need python3
+start_cases fault
 
 # Presses Esc, then gives the program up to 5 s to end, up to 10 times.
 escape_until_ended() {
@@ -27,6 +24,18 @@ escape_until_ended() {
       sleep 0.1
     done
   done
+}
+
+# Leaves a chart with Esc and then the menu with Esc: the goodbye and the
+# terminal as it was found.
+leave_chart_and_menu() {
+  local name=$1 what=$2
+  wait_idle "$name" 60
+  tm send-keys -t "$name" Escape
+  wait_pane "$name" "Main menu" "the menu after the chart ($what)"
+  wait_idle "$name" 30
+  tm send-keys -t "$name" Escape
+  check_restored "$name" 0
 }
 
 # ---- Start every case; the slow ones (a whole test run) first.
@@ -221,12 +230,7 @@ echo "PASS: Ctrl+C and SIGTERM on the CPU chart"
 
 # The suspended test went on after fg and ended on its chart: Esc twice
 # leaves through the goodbye.
-wait_idle suspend 60
-tm send-keys -t suspend Escape
-wait_pane suspend "Main menu" "the menu after the chart (Ctrl+Z)"
-wait_idle suspend 30
-tm send-keys -t suspend Escape
-check_restored suspend 0
+leave_chart_and_menu suspend "Ctrl+Z"
 pane suspend | grep -q 'See you next test' || fail "suspend: no goodbye after fg"
 echo "PASS: Ctrl+Z and fg during a timed test"
 
@@ -235,12 +239,7 @@ escape_until_ended keys_in_test
 check_restored keys_in_test 0
 echo "PASS: 10 000 keys during a timed test"
 
-wait_idle small_terminal 60
-tm send-keys -t small_terminal Escape
-wait_pane small_terminal "Main menu" "the menu after the chart (small terminal)"
-wait_idle small_terminal 30
-tm send-keys -t small_terminal Escape
-check_restored small_terminal 0
+leave_chart_and_menu small_terminal "small terminal"
 echo "PASS: a small terminal, resized during the run"
 
 # The whole run with /S:1 takes about a minute.

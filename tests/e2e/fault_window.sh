@@ -10,10 +10,8 @@
 set -u
 galo_en=$(realpath "$1")
 
-source "$(dirname "$0")/lib/common.bash"
-need Xvfb xdotool python3
-make_work
 source "$(dirname "$0")/lib/fault_common.bash"
+need Xvfb xdotool python3
 start_tmux window_fault
 at_exit 'for pid in $(jobs -p); do kill "$pid"; done'
 start_xvfb

@@ -8,7 +8,6 @@ set -u
 galo_en=$1
 galo_es=$2
 
-source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/tmux.bash"
 need python3
 make_work

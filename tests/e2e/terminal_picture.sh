@@ -9,7 +9,6 @@ set -u
 galo_en=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-source "$here/lib/common.bash"
 source "$here/lib/tmux.bash"
 need python3 convert script
 

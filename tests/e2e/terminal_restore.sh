@@ -5,7 +5,6 @@
 set -u
 galo_en=$1
 
-source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/tmux.bash"
 make_work
 start_tmux restore

@@ -6,7 +6,6 @@
 set -u
 galo_en=$1
 
-source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/tmux.bash"
 
 # Each run has a server of its own: a server that is still shutting down

@@ -6,7 +6,6 @@
 set -u
 galo_en="$1"
 galo_es="$2"
-source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/tmux.bash"
 make_work
 # Targets name sessions exactly ("=en:"): a bare "en" would also match a

@@ -6,7 +6,6 @@
 # as it does in a terminal (status 130). Drives tests/window_probe, a small
 # program that shows known shapes through the real host.
 set -u
-source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/xvfb.bash"
 source "$(dirname "$0")/lib/tmux.bash"
 galo_en="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -23,9 +22,7 @@ make_work
 probe_pid=
 at_exit '[ -n "$probe_pid" ] && kill "$probe_pid"'
 
-fail_details() {
-  [ -s "$work/err" ] && { echo "--- probe's stderr:"; cat "$work/err"; }
-}
+fail_details() { show_file "$work/err" "probe's stderr"; }
 
 # Xvfb picks a free display itself and tells its number.
 start_xvfb_screen 1400x1050

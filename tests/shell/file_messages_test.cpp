@@ -19,6 +19,7 @@
 #include "platform/platform_failure.h"
 #include "results/result_json.h"
 #include "shell/results_output.h"
+#include "support/folder_test.h"
 #include "support/shell_world.h"
 
 namespace galo {
@@ -63,16 +64,7 @@ void makeDeadSocket(const std::string& path) {
   ::close(fd);
 }
 
-class FileMessages : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/galo-messages-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  std::string folder;
-};
+class FileMessages : public testkit::FolderTest {};
 
 // A good results file changed by change, as the second of two compared.
 std::function<std::string(World&, const std::string&)> comparedWith(

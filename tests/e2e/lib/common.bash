@@ -12,9 +12,13 @@
 #
 #   skip MESSAGE             prints "SKIP: MESSAGE" and exits 77
 #   need TOOL...             skips unless every TOOL is on PATH
+#   need_schema              skips unless python3 can check a JSON document
+#                            against a schema; $schema: the results files'
 #   fail MESSAGE             prints "FAIL: MESSAGE", then whatever the
 #                            script's fail_details function prints; exits 1
 #   make_work                creates $work; kept at exit when KEEP is set
+#   show_file FILE HEADING   prints FILE under HEADING unless it is empty:
+#                            what a fail_details function tells
 #   $hold                    a command that never ends until it is killed:
 #                            keeps a pane open after its program, or plays a
 #                            process that never answers
@@ -53,6 +57,14 @@ need() {
   done
 }
 
+need_schema() {
+  need python3
+  python3 -c 'import jsonschema' 2>/dev/null || skip "python3-jsonschema is not installed"
+  local source_dir
+  source_dir=${GALO_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)}
+  schema=$source_dir/results/galo_results.schema.json
+}
+
 _exit_commands=()
 at_exit() { _exit_commands=("$1" "${_exit_commands[@]}"); }
 _run_exit_commands() {
@@ -75,6 +87,7 @@ _run_exit_commands() {
 trap _run_exit_commands EXIT
 
 make_work() { work=$(mktemp -d); }
+show_file() { [ -s "$1" ] && { echo "--- $2:"; cat "$1"; }; }
 hold=$(realpath "$(dirname "${BASH_SOURCE[0]}")/hold")
 
 wait_until() {

@@ -1,7 +1,10 @@
-# Shared by the tests/e2e/fault_*.sh scripts (sourced after common.bash,
-# never run alone; brings tmux.bash). Each script makes its `work` folder
-# before sourcing, and calls start_tmux if its cases run in tmux.
+# The prologue of the tests/e2e/fault_*.sh scripts, never run alone. It
+# brings common.bash and tmux.bash and makes $work:
 #
+#   source "$(dirname "$0")/lib/fault_common.bash"
+#
+#   mounts                   mount points a script made; unmounted at exit
+#   start_cases NAME         the tmux server (start_tmux NAME) and the runner
 #   picture_strip PNG        prints "strip" or "none": the red failure strip
 #   write_runner             writes $work/run.sh, which notes modes and status
 #   start_case NAME COLUMNS ROWS PROGRAM ARGS...
@@ -17,6 +20,9 @@
 #   start_xvfb, window_of PID, close_window WINDOW: the window under Xvfb
 
 source "$(dirname "${BASH_SOURCE[0]}")/tmux.bash"
+make_work
+mounts=()
+at_exit 'for m in "${mounts[@]}"; do umount "$m"; done'
 
 # Tells whether a PNG picture (the F12 pictures, 8-bit palette) shows the
 # red failure strip across its top rows: prints "strip" or "none".
@@ -79,6 +85,11 @@ stty -g >"$RUN_DIR/$case_name.after"
 echo "$status" >"$RUN_DIR/$case_name.status"
 echo "STATUS=$status"
 EOF
+}
+
+start_cases() {
+  start_tmux "$1"
+  write_runner
 }
 
 # Opens a session for a case, columns x rows, and starts the program in it.

@@ -1,6 +1,6 @@
-# The terminal part of the prologue: a tmux server of the script's own, in
-# which each case runs in a session, as a person would run the program in a
-# terminal. Source it after common.bash:
+# The prologue of the scripts that run the program in a terminal: a tmux
+# server of the script's own, in which each case runs in a session, as a
+# person would run the program in a terminal. It brings common.bash:
 #
 #   source "$(dirname "$0")/lib/tmux.bash"
 #   start_tmux NAME          skips unless tmux is installed; the server,
@@ -21,6 +21,8 @@
 #
 # A failure shows the pane of the session that was waited on last
 # ($watched), unless the script has a fail_details of its own.
+
+declare -F wait_until >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 
 start_tmux() {
   need tmux
