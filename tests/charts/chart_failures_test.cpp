@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "charts/cpu_chart.h"
 #include "charts/results_chart.h"
@@ -32,6 +33,7 @@ class ChartFailures : public testkit::FolderTest {
   void SetUp() override {
     FolderTest::SetUp();
     if (HasFatalFailure()) return;
+    files.emplace(folder);
     const char* path = std::getenv("PATH");
     savedPath = path != nullptr ? path : "";
     installLp("echo 'lp: No default destination' >&2\nexit 1\n");
@@ -54,6 +56,9 @@ class ChartFailures : public testkit::FolderTest {
       s.ResultTable[slot] = 10.0 * static_cast<double>(slot);
   }
 
+  // What a chart prints and writes reaches lp and the folder.
+  LpPrinter printer;
+  std::optional<DiskReportFiles> files;
   std::string savedPath;
 };
 
@@ -77,9 +82,7 @@ bool barsShown(const Display& d) {
 }
 
 TEST_F(ChartFailures, AReportFolderThatCannotBeWrittenIsToldOnTheOpenedChart) {
-  LpPrinter printer;
-  DiskReportFiles files(folder);
-  TestMachine w{chartOptions(printer, files)};
+  TestMachine w{chartOptions(printer, *files)};
   w.state.scoringMode = ScoringMode::Detailed;
   fillResults(w.state);
   const SlotRow results = w.state.ResultTable;
@@ -104,9 +107,7 @@ TEST_F(ChartFailures, AReportFolderThatCannotBeWrittenIsToldOnTheOpenedChart) {
 }
 
 TEST_F(ChartFailures, AFullDiskKeepsThePreviousReportAndTheChartRunning) {
-  LpPrinter printer;
-  DiskReportFiles files(folder);
-  TestMachine w{chartOptions(printer, files)};
+  TestMachine w{chartOptions(printer, *files)};
   w.state.scoringMode = ScoringMode::Detailed;
   fillResults(w.state);
   w.state.reportName = "R";
@@ -140,9 +141,7 @@ TEST_F(ChartFailures, AFullDiskKeepsThePreviousReportAndTheChartRunning) {
 }
 
 TEST_F(ChartFailures, NoPrinterOnTheCpuChart) {
-  LpPrinter printer;
-  DiskReportFiles files(folder);
-  TestMachine w{chartOptions(printer, files)};
+  TestMachine w{chartOptions(printer, *files)};
   w.state.ResultTable[20] = 23;
   bool shown = false;
   bool cleared = false;
@@ -161,9 +160,7 @@ TEST_F(ChartFailures, NoPrinterOnTheCpuChart) {
 }
 
 TEST_F(ChartFailures, NoPrinterOnTheTestChartShowsLpsMessage) {
-  LpPrinter printer;
-  DiskReportFiles files(folder);
-  TestMachine w{chartOptions(printer, files)};
+  TestMachine w{chartOptions(printer, *files)};
   fillResults(w.state);
   w.keys.type("P");
   w.keys.type("\x1b", [&] {
@@ -209,9 +206,11 @@ TEST_F(ChartFailures, AFailureNobodySawIsKeptForTheEnd) {
       {"the user goes on", true, {"\x1b"}, false},
   };
   for (const Case& c : cases) {
-    LpPrinter printer;
-    DiskReportFiles files(folder);
-    TestMachine w(chartOptions(printer, files));
+    // A printer and report files of the case's own: nothing of one case
+    // reaches the next.
+    LpPrinter casePrinter;
+    DiskReportFiles caseFiles(folder);
+    TestMachine w(chartOptions(casePrinter, caseFiles));
     WatchedPresenter presenter(c.watched);
     w.pc.setPresenter(&presenter);
     w.state.ResultTable[20] = 23;
@@ -233,9 +232,7 @@ TEST_F(ChartFailures, AFailureNobodySawIsKeptForTheEnd) {
 }
 
 TEST_F(ChartFailures, TheNoteGoesWhenTheFailureIsClearedOrTheChartLeft) {
-  LpPrinter printer;
-  DiskReportFiles files(folder);
-  TestMachine w(chartOptions(printer, files));
+  TestMachine w(chartOptions(printer, *files));
   WatchedPresenter presenter(true);
   w.pc.setPresenter(&presenter);
   w.state.ResultTable[20] = 23;

@@ -1,9 +1,13 @@
 # The prologue every end-to-end script shares. Source it first:
 #
 #   source "$(dirname "$0")/lib/common.bash"
-#   need tmux python3        # skip unless these tools are installed
+#   need python3             # skip unless these tools are installed
 #   make_work                # $work: a fresh folder, removed at exit
-#   at_exit 'tm kill-server' # more cleanup, run before $work goes
+#   at_exit 'kill "$pid"'    # more cleanup, run before $work goes
+#
+# Or one of the prologues that bring it: tmux.bash (the program in a
+# terminal), xvfb.bash (under an X server), fault_common.bash (the fault
+# scripts).
 #
 # A script ends with status 0 (passed), 1 (failed) or 77 (skipped; ctest
 # reports it so, through SKIP_RETURN_CODE). Waits never guess a time: each
@@ -13,7 +17,8 @@
 #   skip MESSAGE             prints "SKIP: MESSAGE" and exits 77
 #   need TOOL...             skips unless every TOOL is on PATH
 #   need_schema              skips unless python3 can check a JSON document
-#                            against a schema; $schema: the results files'
+#                            against a schema; sets $schema, the results
+#                            files' schema
 #   fail MESSAGE             prints "FAIL: MESSAGE", then whatever the
 #                            script's fail_details function prints; exits 1
 #   make_work                creates $work; kept at exit when KEEP is set
