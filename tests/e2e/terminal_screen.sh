@@ -20,7 +20,7 @@ fail_details() {
 
 run() {
   local columns=$1 rows=$2 colorterm=$3
-  tm kill-server 2>/dev/null
+  stop_tmux
   runs=$((runs + 1))
   socket="galo_screen_$$_$runs"
   tm new-session -d -s galo -x "$columns" -y "$rows" \

@@ -4,7 +4,9 @@
 #
 #   source "$(dirname "$0")/lib/tmux.bash"
 #   start_tmux NAME          skips unless tmux is installed; the server,
-#                            galo_NAME_<pid>, is killed at exit
+#                            galo_NAME_<pid>, is stopped at exit
+#   stop_tmux                stops the server and removes its socket, which
+#                            tmux itself leaves behind
 #
 #   tm ARGS...               tmux on the script's server ($socket)
 #   clean_env                prints how a pane's command starts: env -i with
@@ -27,7 +29,12 @@ declare -F wait_until >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/commo
 start_tmux() {
   need tmux
   socket="galo_$1_$$"
-  at_exit 'tm kill-server'
+  at_exit stop_tmux
+}
+
+stop_tmux() {
+  tm kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
 }
 
 tm() { tmux -L "$socket" "$@"; }
