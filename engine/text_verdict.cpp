@@ -3,8 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/percent_shown.h"
+#include "engine/battery.h"
 #include "engine/product_header.h"
+#include "engine/snapped_percent.h"
 #include "engine/timed_tests.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
@@ -42,11 +43,12 @@ void showTextVerdict(Session& session) {
   runTest(session, kVideoUnchanged, kCpuSpeedTest);
   d.setScreenMode(ScreenMode::TextMode);
   d.clearScreen();
-  const double mine = s.ResultTable[20];
+  const double mine = cpuScore(s);
   flushKeyboard(pc);  // keys typed during the test are not for anyone
 
   const auto machine = static_cast<size_t>(s.referenceMachine);
-  const double pct = percentAsShown(mine, s.ReferenceTable[machine][10], s.scoringMode);
+  const double reference = referenceCpuValue(s, s.referenceMachine);
+  const double pct = snappedPercent(mine, reference, s.scoringMode);
   double top = 100;
   if (pct > 100) top = pct;
 
@@ -56,7 +58,8 @@ void showTextVerdict(Session& session) {
   d.printText(s.MachineNames[machine], true);
   // Lower and upper half blocks on consecutive rows make a touching pair.
   drawTextBar(d, 100, top, PcColour::LightBlue, kLowerHalfBlock);
-  drawTextBar(d, std::floor(pct), top, PcColour::LightRed, kUpperHalfBlock);
+  drawTextBar(d, wholeSnappedPercent(mine, reference, s.scoringMode), top, PcColour::LightRed,
+              kUpperHalfBlock);
   d.printText(t.verdictThisMachine, true);
   d.printText("", true);
   d.printText("", true);

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/percent_shown.h"
+#include "engine/battery.h"
+#include "engine/snapped_percent.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
 #include "platform/pc_colour.h"
@@ -90,9 +91,9 @@ void writeFullReport(Session& session, ReportKind kind, ReportDestination destin
     writeLine(session, destination,
               (toFile ? texts.referenceLabelFile : texts.referenceLabelPrinter) + machine);
     writeLine(session, destination, "");
-    for (int16_t t = 1; t <= 10; ++t) {
-      reportBarPair(session, i16(m * 10 + t), state.TestNames[static_cast<std::size_t>(t)],
-                    destination);
+    for (int16_t t = 1; t <= kCpuSpeedTest; ++t) {
+      reportBarPair(session, i16(m * kSlotsPerMode + t),
+                    state.TestNames[static_cast<std::size_t>(t)], destination);
     }
     writeLine(session, destination, toFile ? " " : "");
   }
@@ -104,8 +105,8 @@ void writeFullReport(Session& session, ReportKind kind, ReportDestination destin
   for (int16_t m = 0; m <= 1; ++m) {
     writeLine(session, destination,
               texts.detailModeLabel + state.ModeNames[static_cast<std::size_t>(m + 1)]);
-    for (int16_t t = 1; t <= 10; ++t) {
-      const auto slot = static_cast<std::size_t>(m * 10 + t);
+    for (int16_t t = 1; t <= kCpuSpeedTest; ++t) {
+      const auto slot = static_cast<std::size_t>(m * kSlotsPerMode + t);
       writeLine(session, destination,
                 numberText(state.ResultTable[slot]) + "-" + numberText(reference[slot]));
     }
@@ -118,7 +119,7 @@ void writeCpuReport(Session& session, ReportKind kind, ReportDestination destina
   const ReportTexts& texts = session.edition.report;
   writeTitle(session, destination, texts.titleSuffix);
   writeLine(session, destination, "");
-  const double result = state.ResultTable[20];
+  const double result = cpuScore(state);
   writeLine(session, destination,
             (kind == ReportKind::CpuToFile ? texts.verdictHeadFile : texts.verdictHeadPrinter) +
                 numberText(result));
@@ -126,15 +127,15 @@ void writeCpuReport(Session& session, ReportKind kind, ReportDestination destina
   // The first reference machine at least as fast as this one, or the
   // fastest when none is.
   int16_t i = 1;
-  while (i < state.machineCount &&
-         !(result <= state.ReferenceTable[static_cast<std::size_t>(i)][10])) {
+  while (i < state.machineCount && !(result <= referenceCpuValue(state, i))) {
     ++i;
   }
   auto verdictLine = [&](int16_t machine) {
-    const auto m = static_cast<std::size_t>(machine);
-    const double percent = std::floor(result * 100.0 / state.ReferenceTable[m][10]);
+    // Unlike the bars, these are plain percentages, multiplied first.
+    const double percent = std::floor(result * 100.0 / referenceCpuValue(state, machine));
     writeLine(session, destination,
-              formatNumberTrimmed(percent) + "%" + texts.comparisonWord + state.MachineNames[m]);
+              formatNumberTrimmed(percent) + "%" + texts.comparisonWord +
+                  state.MachineNames[static_cast<std::size_t>(machine)]);
   };
   verdictLine(i);
   if (i + 1 <= state.machineCount) verdictLine(i16(i + 1));
@@ -147,17 +148,17 @@ void reportBarPair(Session& session, int16_t slot, const std::string& testName,
   const BenchmarkState& state = session.state;
   const auto s = static_cast<std::size_t>(slot);
   const double result = state.ResultTable[s];
-  const double percent = percentAsShown(
-      result, state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)][s],
-      state.scoringMode);
+  const double reference =
+      state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)][s];
+  const double percent = snappedPercent(result, reference, state.scoringMode);
   const double top = percent > 100 ? percent : 100;
   const bool screen = destination == ReportDestination::Screen;
 
   writeLine(session, destination, session.edition.report.barPairHeading + testName);
   barLine(session, destination, 100, top, kReferenceColour,
           screen ? kReferenceScreenCharacter : kReferencePrintCharacter);
-  barLine(session, destination, std::floor(percent), top, kThisColour,
-          screen ? kThisScreenCharacter : kThisPrintCharacter);
+  barLine(session, destination, wholeSnappedPercent(result, reference, state.scoringMode), top,
+          kThisColour, screen ? kThisScreenCharacter : kThisPrintCharacter);
 }
 
 void writeReport(Session& session, ReportKind kind) {

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/battery.h"
 #include "platform/platform_failure.h"
 #include "results/result_json.h"
 #include "results/results_table.h"
@@ -89,7 +90,7 @@ void listHistory(Session& session) {
       std::string cpu = "-";
       std::size_t disturbed = 0;
       for (const TestSummary& s : summarise(run)) {
-        if (s.slot == 20) cpu = fixed(s.classicScore, 0);
+        if (s.slot == kCpuSlot) cpu = fixed(s.classicScore, 0);
         disturbed += s.disturbed;
       }
       auto orDash = [](const std::string& text) { return text.empty() ? "-" : printable(text); };
