@@ -128,7 +128,10 @@ std::string resolveRun(Session& session, const std::string& name) {
   const std::string folder = store.historyFolder(false);
   const std::vector<std::string> files = historyFiles(store, folder);
   if (back >= files.size()) {
-    throw PlatformFailure(fillIn(session.edition.results.noSuchRun, {name}));
+    // After a first run, "last~1 last" is the comparison most asked for:
+    // the message says what is missing for it.
+    const ResultsTexts& t = session.edition.results;
+    throw PlatformFailure(fillIn(files.size() == 1 ? t.onlyOneRun : t.noSuchRun, {name}));
   }
   return folder + "/" + files[files.size() - 1 - back];
 }
