@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/battery.h"
-#include "engine/snapped_percent.h"
+#include "engine/text_bar.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
 #include "platform/pc_colour.h"
@@ -24,7 +24,6 @@ constexpr std::string_view kCondensedPrint = "\x0F";
 
 constexpr int16_t kReferenceColour = PcColour::LightBlue;
 constexpr int16_t kThisColour = PcColour::LightRed;
-constexpr int16_t kLabelColour = PcColour::LightGrey;
 
 bool isFileKind(ReportKind kind) {
   return kind == ReportKind::FullToFile || kind == ReportKind::CpuToFile;
@@ -51,23 +50,12 @@ void writeLine(Session& session, ReportDestination destination, std::string_view
   }
 }
 
-// One bar of about value * 80 / top characters, its percentage label
-// included, so the longer bar of a pair fills 80 columns.
-void barLine(Session& session, ReportDestination destination, double value, double top,
-             int16_t colour, char character) {
-  std::string label = formatNumber(value) + "%";
-  if (label.size() < 5) label.insert(0, 5 - label.size(), ' ');
-  double length = value * 80.0 / top - static_cast<double>(label.size());
-  if (length < 1) length = 1;
-  const std::string bar(static_cast<std::size_t>(roundHalfEven(length)), character);
+// One bar of a pair: coloured on the screen, a plain line elsewhere.
+void barLine(Session& session, ReportDestination destination, const TextBar& bar, int16_t colour) {
   if (destination == ReportDestination::Screen) {
-    Display& display = session.pc.display;
-    display.setColor(colour);
-    display.printText(bar, false);
-    display.setColor(kLabelColour);
-    display.printText(label, true);
+    drawTextBar(session.pc.display, bar, colour);
   } else {
-    writeLine(session, destination, bar + label);
+    writeLine(session, destination, bar.blocks + bar.label);
   }
 }
 
@@ -147,18 +135,17 @@ void reportBarPair(Session& session, int16_t slot, const std::string& testName,
                    ReportDestination destination) {
   const BenchmarkState& state = session.state;
   const auto s = static_cast<std::size_t>(slot);
-  const double result = state.ResultTable[s];
   const double reference =
       state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)][s];
-  const double percent = snappedPercent(result, reference, state.scoringMode);
-  const double top = percent > 100 ? percent : 100;
   const bool screen = destination == ReportDestination::Screen;
+  const TextBarPair bars =
+      textBarPair(state.ResultTable[s], reference, state.scoringMode,
+                  screen ? kReferenceScreenCharacter : kReferencePrintCharacter,
+                  screen ? kThisScreenCharacter : kThisPrintCharacter);
 
   writeLine(session, destination, session.edition.report.barPairHeading + testName);
-  barLine(session, destination, 100, top, kReferenceColour,
-          screen ? kReferenceScreenCharacter : kReferencePrintCharacter);
-  barLine(session, destination, wholeSnappedPercent(result, reference, state.scoringMode), top,
-          kThisColour, screen ? kThisScreenCharacter : kThisPrintCharacter);
+  barLine(session, destination, bars.reference, kReferenceColour);
+  barLine(session, destination, bars.thisMachine, kThisColour);
 }
 
 void writeReport(Session& session, ReportKind kind) {
