@@ -48,6 +48,14 @@ constexpr bool isMeasuredSlot(int16_t slot) {
   return slot >= 1 && slot <= kCpuSlot && slot != kCpuCopySlot;
 }
 
+// The two rows of ten bars the chart and the report show, in order.
+inline constexpr std::array<int16_t, 2> kChartedModes{kVideo320x200, kVideo640x480};
+
+// Where the mode names table (ModeNames) names a video mode.
+constexpr std::size_t modeNameIndexOf(int16_t videoMode) {
+  return videoMode == kVideo320x200 ? 1 : 2;
+}
+
 // One timed run of a battery.
 struct BatteryStep {
   int16_t videoMode = kVideo320x200;

@@ -72,16 +72,15 @@ void writeFullReport(Session& session, ReportKind kind, ReportDestination destin
   const ReportTexts& texts = session.edition.report;
   const bool toFile = kind == ReportKind::FullToFile;
   const std::string& machine = state.MachineNames[static_cast<std::size_t>(state.referenceMachine)];
-  for (int16_t m = 0; m <= 1; ++m) {
+  for (const int16_t mode : kChartedModes) {
     writeTitle(session, destination, toFile ? texts.fullFileTitleSuffix : texts.titleSuffix);
-    writeLine(session, destination,
-              texts.modeLabel + state.ModeNames[static_cast<std::size_t>(m + 1)]);
+    writeLine(session, destination, texts.modeLabel + state.ModeNames[modeNameIndexOf(mode)]);
     writeLine(session, destination,
               (toFile ? texts.referenceLabelFile : texts.referenceLabelPrinter) + machine);
     writeLine(session, destination, "");
     for (int16_t t = 1; t <= kCpuSpeedTest; ++t) {
-      reportBarPair(session, i16(m * kSlotsPerMode + t),
-                    state.TestNames[static_cast<std::size_t>(t)], destination);
+      reportBarPair(session, slotOf(mode, t), state.TestNames[static_cast<std::size_t>(t)],
+                    destination);
     }
     writeLine(session, destination, toFile ? " " : "");
   }
@@ -90,11 +89,10 @@ void writeFullReport(Session& session, ReportKind kind, ReportDestination destin
   writeLine(session, destination, texts.detailHeading);
   writeLine(session, destination, texts.detailReferenceLabel + machine);
   const SlotRow& reference = state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)];
-  for (int16_t m = 0; m <= 1; ++m) {
-    writeLine(session, destination,
-              texts.detailModeLabel + state.ModeNames[static_cast<std::size_t>(m + 1)]);
+  for (const int16_t mode : kChartedModes) {
+    writeLine(session, destination, texts.detailModeLabel + state.ModeNames[modeNameIndexOf(mode)]);
     for (int16_t t = 1; t <= kCpuSpeedTest; ++t) {
-      const auto slot = static_cast<std::size_t>(m * kSlotsPerMode + t);
+      const auto slot = static_cast<std::size_t>(slotOf(mode, t));
       writeLine(session, destination,
                 numberText(state.ResultTable[slot]) + "-" + numberText(reference[slot]));
     }

@@ -62,8 +62,8 @@ Repetition collectRepetition(const BenchmarkState& state, BatteryKind battery) {
   Repetition repetition;
   if (battery == BatteryKind::Full) {
     for (const BatteryStep& step : kFullBattery) {
-      const std::size_t mode = step.videoMode == kVideo320x200 ? 1 : 2;
-      repetition.tests.push_back(resultOf(state, step.slot(), state.ModeNames[mode]));
+      repetition.tests.push_back(
+          resultOf(state, step.slot(), state.ModeNames[modeNameIndexOf(step.videoMode)]));
     }
   } else {
     repetition.tests.push_back(resultOf(state, kCpuSlot, "text"));

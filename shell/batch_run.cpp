@@ -91,9 +91,9 @@ void runBatch(Session& session, const LongOptions& options) {
       const double left = (options.repeat - repetition + 1) * batterySeconds - doneSeconds;
       ++done;
       doneSeconds += plannedSeconds(s.testSeconds, test);
-      const std::string mode = battery == BatteryKind::CpuOnly ? texts.textMode
-                               : videoMode == kVideo320x200    ? s.ModeNames[1]
-                                                               : s.ModeNames[2];
+      const std::string mode = battery == BatteryKind::CpuOnly
+                                   ? texts.textMode
+                                   : s.ModeNames[modeNameIndexOf(videoMode)];
       pc.console().showProgress(
           fillIn(texts.progress,
                  {std::to_string(repetition), runs, std::to_string(done), tests,
