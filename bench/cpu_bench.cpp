@@ -11,6 +11,7 @@
 #include "host/system/system_clock.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "support/memory_report_files.h"
 #include "support/recording_printer.h"
 
 namespace galo {
@@ -130,11 +131,7 @@ BENCHMARK(BM_SystemClockRead);
 void BM_MachineClockRead(benchmark::State& state) {
   SystemClock clock;
   RecordingPrinter printer;
-  struct NoFiles final : ReportFiles {
-    void open(std::string_view) override {}
-    void print(std::string_view, bool) override {}
-    void close() override {}
-  } files;
+  testkit::MemoryReportFiles files;
   Machine pc(clock, printer, files);
   for (auto _ : state) benchmark::DoNotOptimize(pc.secondsSinceMidnight());
 }

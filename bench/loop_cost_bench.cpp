@@ -29,8 +29,8 @@
 #include "host/devices/timer_device.h"
 #include "host/system/system_clock.h"
 #include "platform/machine.h"
+#include "support/memory_report_files.h"
 #include "support/recording_printer.h"
-#include "support/test_machine.h"
 
 namespace galo::bench {
 namespace {

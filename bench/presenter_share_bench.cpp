@@ -38,16 +38,16 @@
 #include "engine/timed_tests.h"
 #include "host/devices/timer_device.h"
 #include "host/devices/video_device.h"
-#include "host/system/wake_event.h"
 #include "host/system/system_clock.h"
+#include "host/system/wake_event.h"
 #include "host/terminal/terminal.h"
 #include "host/terminal/terminal_presenter.h"
 #include "host/window/window_presenter_sdl.h"
 #include "platform/machine.h"
 #include "platform/numbers.h"
 #include "results/ratio_interval.h"
+#include "support/memory_report_files.h"
 #include "support/recording_printer.h"
-#include "support/test_machine.h"
 
 namespace galo::bench {
 namespace {

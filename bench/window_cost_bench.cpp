@@ -17,8 +17,8 @@
 #include "host/system/system_clock.h"
 #include "host/window/window_presenter_sdl.h"
 #include "platform/machine.h"
+#include "support/memory_report_files.h"
 #include "support/recording_printer.h"
-#include "support/test_machine.h"
 
 namespace galo::bench {
 namespace {

@@ -2,20 +2,20 @@
 // chart shows the system's message in a strip over its top edge, stays
 // open, and the next P tries again.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "charts/cpu_chart.h"
 #include "charts/results_chart.h"
 #include "host/system/disk_report_files.h"
 #include "host/system/lp_printer.h"
 #include "platform/platform_failure.h"
+#include "support/file_size_limit.h"
+#include "support/folder_test.h"
 #include "support/pixel_search.h"
 #include "support/test_machine.h"
 
@@ -28,19 +28,19 @@ using testkit::countColour;
 using testkit::leftmost;
 using testkit::TestMachine;
 
-class ChartFailures : public ::testing::Test {
+class ChartFailures : public testkit::FolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/galo-chart-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
+    FolderTest::SetUp();
+    if (HasFatalFailure()) return;
+    files.emplace(folder);
     const char* path = std::getenv("PATH");
     savedPath = path != nullptr ? path : "";
     installLp("echo 'lp: No default destination' >&2\nexit 1\n");
   }
   void TearDown() override {
     ::setenv("PATH", savedPath.c_str(), 1);
-    fs::remove_all(folder);
+    FolderTest::TearDown();
   }
 
   // A stand-in for CUPS' lp, first on PATH.
@@ -51,26 +51,14 @@ class ChartFailures : public ::testing::Test {
     ::chmod(script.c_str(), 0755);
     ::setenv("PATH", (folder + "/bin:/usr/bin:/bin").c_str(), 1);
   }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::vector<std::string> entries(const std::string& sub = "") const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder + sub)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   static void fillResults(BenchmarkState& s) {
     for (std::size_t slot = 1; slot <= 20; ++slot)
       s.ResultTable[slot] = 10.0 * static_cast<double>(slot);
   }
 
-  std::string folder;
+  // What a chart prints and writes reaches lp and the folder.
+  LpPrinter printer;
+  std::optional<DiskReportFiles> files;
   std::string savedPath;
 };
 
@@ -94,9 +82,7 @@ bool barsShown(const Display& d) {
 }
 
 TEST_F(ChartFailures, AReportFolderThatCannotBeWrittenIsToldOnTheOpenedChart) {
-  LpPrinter printer;
-  DiskReportFiles files(folder);
-  TestMachine w{chartOptions(printer, files)};
+  TestMachine w{chartOptions(printer, *files)};
   w.state.scoringMode = ScoringMode::Detailed;
   fillResults(w.state);
   const SlotRow results = w.state.ResultTable;
@@ -121,24 +107,15 @@ TEST_F(ChartFailures, AReportFolderThatCannotBeWrittenIsToldOnTheOpenedChart) {
 }
 
 TEST_F(ChartFailures, AFullDiskKeepsThePreviousReportAndTheChartRunning) {
-  LpPrinter printer;
-  DiskReportFiles files(folder);
-  TestMachine w{chartOptions(printer, files)};
+  TestMachine w{chartOptions(printer, *files)};
   w.state.scoringMode = ScoringMode::Detailed;
   fillResults(w.state);
   w.state.reportName = "R";
   std::ofstream(folder + "/R.TXT") << "previous report\r\n";
 
   // A file-size limit makes the report's write fail as on a full disk.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 512;
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previous {};
-  ::sigaction(SIGXFSZ, &ignore, &previous);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  testkit::FileSizeLimit limit(512);
+  ASSERT_TRUE(limit.holds());
 
   bool shown = false;
   std::string fileMeanwhile;
@@ -150,12 +127,10 @@ TEST_F(ChartFailures, AFullDiskKeepsThePreviousReportAndTheChartRunning) {
   });
   w.keys.type("P", [&] {
     shownAfterSecondFailure = messageShown(w.pc.display);
-    ::setrlimit(RLIMIT_FSIZE, &saved);  // room again
+    limit.lift();  // room again
   });
   w.keys.type("\x1b", [&] { cleared = topEdgeShown(w.pc.display); });
   showTestChart(w.session);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &previous, nullptr);
 
   EXPECT_TRUE(shown);
   EXPECT_EQ(fileMeanwhile, "previous report\r\n");
@@ -166,9 +141,7 @@ TEST_F(ChartFailures, AFullDiskKeepsThePreviousReportAndTheChartRunning) {
 }
 
 TEST_F(ChartFailures, NoPrinterOnTheCpuChart) {
-  LpPrinter printer;
-  DiskReportFiles files(folder);
-  TestMachine w{chartOptions(printer, files)};
+  TestMachine w{chartOptions(printer, *files)};
   w.state.ResultTable[20] = 23;
   bool shown = false;
   bool cleared = false;
@@ -187,9 +160,7 @@ TEST_F(ChartFailures, NoPrinterOnTheCpuChart) {
 }
 
 TEST_F(ChartFailures, NoPrinterOnTheTestChartShowsLpsMessage) {
-  LpPrinter printer;
-  DiskReportFiles files(folder);
-  TestMachine w{chartOptions(printer, files)};
+  TestMachine w{chartOptions(printer, *files)};
   fillResults(w.state);
   w.keys.type("P");
   w.keys.type("\x1b", [&] {
@@ -235,9 +206,11 @@ TEST_F(ChartFailures, AFailureNobodySawIsKeptForTheEnd) {
       {"the user goes on", true, {"\x1b"}, false},
   };
   for (const Case& c : cases) {
-    LpPrinter printer;
-    DiskReportFiles files(folder);
-    TestMachine w(chartOptions(printer, files));
+    // A printer and report files of the case's own: nothing of one case
+    // reaches the next.
+    LpPrinter casePrinter;
+    DiskReportFiles caseFiles(folder);
+    TestMachine w(chartOptions(casePrinter, caseFiles));
     WatchedPresenter presenter(c.watched);
     w.pc.setPresenter(&presenter);
     w.state.ResultTable[20] = 23;
@@ -259,9 +232,7 @@ TEST_F(ChartFailures, AFailureNobodySawIsKeptForTheEnd) {
 }
 
 TEST_F(ChartFailures, TheNoteGoesWhenTheFailureIsClearedOrTheChartLeft) {
-  LpPrinter printer;
-  DiskReportFiles files(folder);
-  TestMachine w(chartOptions(printer, files));
+  TestMachine w(chartOptions(printer, *files));
   WatchedPresenter presenter(true);
   w.pc.setPresenter(&presenter);
   w.state.ResultTable[20] = 23;

@@ -9,15 +9,11 @@
 set -uo pipefail
 galo_en=$(realpath "$1")
 galo_es=$(realpath "$2")
-source_dir=${GALO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-schema=$source_dir/results/galo_results.schema.json
-source "$(dirname "$0")/lib/common.bash"
-need python3 tmux
-python3 -c 'import jsonschema' 2>/dev/null || skip "python3-jsonschema is not installed"
+source "$(dirname "$0")/lib/tmux.bash"
+need_schema
 
 make_work
-socket=galo-stop-$$
-at_exit 'tmux -L "$socket" kill-server'
+start_tmux stop
 unset DISPLAY WAYLAND_DISPLAY
 cd "$work" || exit 1
 fail_details() { for f in "$work"/*/err; do echo "$f: $(cat "$f")"; done; }
@@ -33,7 +29,7 @@ hup_pid=$!
 # By Ctrl+C in a terminal. The pane's shell traps INT so that it goes on
 # to note the status after the program has ended by the signal.
 mkdir ctrl_c
-tmux -L "$socket" new-session -d -s stop -x 100 -y 30 \
+tm new-session -d -s stop -x 100 -y 30 \
   "cd '$work/ctrl_c' && trap : INT; XDG_DATA_HOME='$work/ctrl_c/data' '$galo_en' ${batch_arguments[*]} >out 2>err; echo \$? >status; exec '$hold'"
 
 wait_file 120 term/r.json "the first battery's JSON (SIGTERM case)"
@@ -41,7 +37,7 @@ kill -TERM "$term_pid"
 wait_file 120 hup/r.json "the first battery's JSON (SIGHUP case)"
 kill -HUP "$hup_pid"
 wait_file 120 ctrl_c/r.json "the first battery's JSON (Ctrl+C case)"
-tmux -L "$socket" send-keys -t stop C-c
+tm send-keys -t stop C-c
 
 { wait "$term_pid"; } 2>/dev/null
 term_status=$?

@@ -7,15 +7,11 @@
 set -uo pipefail
 galo_en=$1
 galo_es=$2
-source_dir=${GALO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-schema=$source_dir/results/galo_results.schema.json
-source "$(dirname "$0")/lib/common.bash"
-need python3 tmux
-python3 -c 'import jsonschema' 2>/dev/null || skip "python3-jsonschema is not installed"
+source "$(dirname "$0")/lib/tmux.bash"
+need_schema
 
 make_work
-socket=galo-batch-$$
-at_exit 'tmux -L "$socket" kill-server'
+start_tmux batch
 export XDG_DATA_HOME=$work/data
 unset DISPLAY WAYLAND_DISPLAY
 cd "$work" || exit 1
@@ -49,18 +45,10 @@ validate b.json
 [ "$(ls data/galo/runs | wc -l)" -eq 1 ] || fail "--no-history kept the run"
 
 # In a terminal: the progress line on stderr while it runs.
-tmux -L "$socket" new-session -d -s batch -x 100 -y 30 \
+tm new-session -d -s batch -x 100 -y 30 \
   "'$galo_en' --batch --cpu-only /S:1 --no-history > term_out.txt; echo \$? > term_status; exec '$hold'"
-deadline=$((SECONDS + 60))
-until tmux -L "$socket" capture-pane -p -t batch | grep -q 'run 1 of 1, test 1 of 1: CPU Speed test'; do
-  [ $SECONDS -lt $deadline ] || fail "no progress line in the terminal within 60 s"
-  sleep 0.2
-done
-deadline=$((SECONDS + 90))
-until [ -s term_status ]; do
-  [ $SECONDS -lt $deadline ] || fail "the batch in the terminal did not end within 90 s"
-  sleep 0.2
-done
+wait_pane batch 'run 1 of 1, test 1 of 1: CPU Speed test' "the progress line" 60
+wait_file 90 term_status "the batch in the terminal to end"
 [ "$(cat term_status)" -eq 0 ] || fail "batch in a terminal ended with $(cat term_status)"
 grep -q 'CPU Speed test' term_out.txt || fail "no table from the terminal run"
 

@@ -7,13 +7,8 @@
 set -u
 galo_en=$(realpath "$1")
 
-source "$(dirname "$0")/lib/common.bash"
-need tmux
-make_work
-socket="galo_closed_$$"
 source "$(dirname "$0")/lib/fault_common.bash"
-at_exit 'tm kill-server'
-write_runner
+start_cases closed
 
 # In a terminal: the menu would wait for a key.
 printf '#!/bin/bash\nexec "%s" "$@" <&-\n' "$galo_en" >"$work/closed.sh"

@@ -9,26 +9,17 @@
 set -u
 galo_en=$(realpath "$1")
 
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+source "$(dirname "$0")/lib/fault_common.bash"
 # Every part runs wherever the suite's tools are installed; none passes by
 # being left out.
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-
-work=$(mktemp -d)
-socket="galo_display_fault_$$"
+need python3 Xvfb
 xvfb_pid=
 silent_pid=
 silent_socket=
-source "$(dirname "$0")/lib/fault_common.bash"
-cleanup() {
-  command -v tmux >/dev/null && tm kill-server 2>/dev/null
-  [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$silent_socket" ] && rm -f "$silent_socket"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit '[ -n "$silent_socket" ] && rm -f "$silent_socket"'
+at_exit '[ -n "$xvfb_pid" ] && kill "$xvfb_pid"'
+at_exit '[ -n "$silent_pid" ] && kill "$silent_pid"'
+start_tmux display_fault
 
 # Exactly one warning line on stderr, and it names the trouble.
 expect_one_warning() {
@@ -97,7 +88,7 @@ echo "PASS: a display that never answers is given up within seconds, with one wa
 if command -v tmux >/dev/null; then
   write_runner
   tm new-session -d -s silent_terminal -x 80 -y 25 \
-    "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=:$silent LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh silent_terminal $galo_en /S:1 2>$work/silent_terminal.err; exec '$hold'"
+    "$(clean_env) TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=:$silent LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh silent_terminal $galo_en /S:1 2>$work/silent_terminal.err; exec '$hold'"
   wait_pane silent_terminal "Main menu" "the main menu"
   tm send-keys -t silent_terminal Down Enter
   # The CPU test runs in the graphics mode, then its chart: both in the

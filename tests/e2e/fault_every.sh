@@ -11,20 +11,9 @@
 set -u
 galo_en=$(realpath "$1")
 
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
-
-work=$(mktemp -d)
-socket="galo_every_$$"
-mounts=()
 source "$(dirname "$0")/lib/fault_common.bash"
-cleanup() {
-  tm kill-server 2>/dev/null
-  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-write_runner
+need python3
+start_cases every
 
 # Stand-ins for lp, each in its own folder.
 mkdir -p "$work/lp_ok" "$work/lp_talks" "$work/lp_helper"

@@ -9,13 +9,9 @@
 set -u
 galo_en=$(realpath "$1")
 
-source "$(dirname "$0")/lib/common.bash"
-need tmux python3
-make_work
-socket="galo_exits_$$"
 source "$(dirname "$0")/lib/fault_common.bash"
-at_exit 'tm kill-server'
-write_runner
+need python3
+start_cases exits
 
 # No core files from the crash signals.
 cat >"$work/nocore.sh" <<'SH'
@@ -69,7 +65,7 @@ echo "PASS: ${#signals[@]} ending signals give the terminal back and end with th
 wait_idle broken_pipe 20
 tm send-keys -t broken_pipe Escape
 check_restored broken_pipe 1
-wait_pane broken_pipe "galo: cannot write to standard output: Broken pipe" "the broken pipe message" 50
+wait_pane broken_pipe "galo: cannot write to standard output: Broken pipe" "the broken pipe message" 5
 echo "PASS: a reader that has quit is a reported error, not SIGPIPE"
 
 # ---- The goodbye text's empty line stays: the prompt (here the runner's

@@ -11,12 +11,8 @@
 set -u
 galo_en=$(realpath "$1")
 
-source "$(dirname "$0")/lib/common.bash"
-need python3
-make_work
-mounts=()
-at_exit 'for m in "${mounts[@]}"; do umount "$m"; done'
 source "$(dirname "$0")/lib/fault_common.bash"
+need python3
 
 # Keys as a terminal sends them.
 DOWN=$'\e[B'

@@ -10,13 +10,9 @@
 set -u
 galo_en=$(realpath "$1")
 
-source "$(dirname "$0")/lib/common.bash"
-need tmux python3
-make_work
-socket="galo_fault_$$"
 source "$(dirname "$0")/lib/fault_common.bash"
-at_exit 'tm kill-server'
-write_runner
+need python3
+start_cases fault
 
 # Presses Esc, then gives the program up to 5 s to end, up to 10 times.
 escape_until_ended() {
@@ -28,6 +24,18 @@ escape_until_ended() {
       sleep 0.1
     done
   done
+}
+
+# Leaves a chart with Esc and then the menu with Esc: the goodbye and the
+# terminal as it was found.
+leave_chart_and_menu() {
+  local name=$1 what=$2
+  wait_idle "$name" 60
+  tm send-keys -t "$name" Escape
+  wait_pane "$name" "Main menu" "the menu after the chart ($what)"
+  wait_idle "$name" 30
+  tm send-keys -t "$name" Escape
+  check_restored "$name" 0
 }
 
 # ---- Start every case; the slow ones (a whole test run) first.
@@ -44,7 +52,7 @@ start_case keys_in_menu 80 25 "$galo_en"
 start_case keys_in_test 80 25 "$galo_en" /S:10
 # Ctrl+Z needs a shell with job control in the pane.
 tm new-session -d -s suspend -x 80 -y 25 \
-  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
+  "$(clean_env) TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
 
 for name in int_test_chart int_cpu_chart term_cpu_chart int_timed_test term_timed_test \
   hup_timed_test int_detail keys_in_test; do
@@ -190,7 +198,7 @@ tm send-keys -t suspend "clear; fg" Enter
 # terminal back before the program's own handler runs; the program must
 # still show the cursor again rather than being stopped half-way.
 tm new-session -d -s behind -x 80 -y 25 \
-  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
+  "$(clean_env) TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
 wait_pane behind "PROMPT>" "the shell"
 tm send-keys -t behind "clear; RUN_DIR=$work bash $work/run.sh behind $galo_en" Enter
 wait_pane behind "Main menu" "the main menu (behind a script)"
@@ -222,12 +230,7 @@ echo "PASS: Ctrl+C and SIGTERM on the CPU chart"
 
 # The suspended test went on after fg and ended on its chart: Esc twice
 # leaves through the goodbye.
-wait_idle suspend 60
-tm send-keys -t suspend Escape
-wait_pane suspend "Main menu" "the menu after the chart (Ctrl+Z)"
-wait_idle suspend 30
-tm send-keys -t suspend Escape
-check_restored suspend 0
+leave_chart_and_menu suspend "Ctrl+Z"
 pane suspend | grep -q 'See you next test' || fail "suspend: no goodbye after fg"
 echo "PASS: Ctrl+Z and fg during a timed test"
 
@@ -236,12 +239,7 @@ escape_until_ended keys_in_test
 check_restored keys_in_test 0
 echo "PASS: 10 000 keys during a timed test"
 
-wait_idle small_terminal 60
-tm send-keys -t small_terminal Escape
-wait_pane small_terminal "Main menu" "the menu after the chart (small terminal)"
-wait_idle small_terminal 30
-tm send-keys -t small_terminal Escape
-check_restored small_terminal 0
+leave_chart_and_menu small_terminal "small terminal"
 echo "PASS: a small terminal, resized during the run"
 
 # The whole run with /S:1 takes about a minute.

@@ -10,12 +10,9 @@
 set -u
 galo_en=$(realpath "$1")
 
-source "$(dirname "$0")/lib/common.bash"
-need Xvfb xdotool python3 tmux
-make_work
-socket="galo_window_fault_$$"
 source "$(dirname "$0")/lib/fault_common.bash"
-at_exit 'tm kill-server'
+need Xvfb xdotool python3
+start_tmux window_fault
 at_exit 'for pid in $(jobs -p); do kill "$pid"; done'
 start_xvfb
 # Input that never ends and never brings a key: a pipe this script holds open.
@@ -130,7 +127,7 @@ echo "PASS: the window closed while lp hangs ends the program at once and stops 
 # closing the window during a test gives the terminal back.
 write_runner
 tm new-session -d -s from_terminal -x 80 -y 25 \
-  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=$DISPLAY LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh from_terminal $galo_en /S:1; exec '$hold'"
+  "$(clean_env) TERM=xterm-256color HOME=$work RUN_DIR=$work DISPLAY=$DISPLAY LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh from_terminal $galo_en /S:1; exec '$hold'"
 wait_pane from_terminal "Main menu" "the main menu"
 tm send-keys -t from_terminal Enter
 window=$(window_of "$(program_pid from_terminal)")

@@ -8,10 +8,8 @@
 # Usage: kitty_picture.sh <galo_en> [<galo_es>]
 set -u
 galo_en=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
 
-source "$here/lib/common.bash"
-source "$here/lib/xvfb.bash"
+source "$(dirname "$0")/lib/xvfb.bash"
 need kitty Xvfb xdotool xwd convert script python3
 
 make_work

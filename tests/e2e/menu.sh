@@ -8,41 +8,16 @@ set -u
 galo_en=$1
 galo_es=$2
 
-source "$(dirname "$0")/lib/common.bash"
-need tmux python3
+source "$(dirname "$0")/lib/tmux.bash"
+need python3
 make_work
-socket="galo_menu_$$"
-tm() { tmux -L "$socket" "$@"; }
-at_exit 'tm kill-server'
+start_tmux menu
 
-fail_details() {
-  echo "--- the pane:"
-  tm capture-pane -p -t galo 2>/dev/null
-}
-
-pane() { tm capture-pane -p -N -t galo; }
-pane_line() { pane | sed -n "${1}p"; }
+# A pane row as it stands, trailing blanks kept.
+pane_line() { tm capture-pane -p -N -t galo | sed -n "${1}p"; }
 # Columns from..to (1-based) of a pane row, counted in characters.
 pane_cut() {
   pane_line "$1" | python3 -c 'import sys; print(sys.stdin.read().rstrip("\n")[int(sys.argv[1]) - 1:int(sys.argv[2])])' "$2" "$3"
-}
-
-wait_for() {
-  local pattern=$1 what=$2
-  for _ in $(seq 100); do
-    pane | grep -q -- "$pattern" && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-
-wait_gone() {
-  local pattern=$1 what=$2
-  for _ in $(seq 100); do
-    pane | grep -q -- "$pattern" || return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for $what to go"
 }
 
 # The colours of one cell as tmux shows them, "fg,bg", in tmux's own
@@ -158,11 +133,11 @@ growing_boxes() {
 }
 
 tm new-session -d -s galo -x 90 -y 32 \
-  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work HISTFILE=/dev/null PS1='PROMPT> ' bash --norc --noprofile"
+  "$(clean_env) TERM=xterm-256color HOME=$work HISTFILE=/dev/null PS1='PROMPT> ' bash --norc --noprofile"
 tm set-option -t galo remain-on-exit on >/dev/null
 : >"$work/pane.bytes"
 tm pipe-pane -t galo -o "cat >>'$work/pane.bytes'"
-wait_for 'PROMPT>' "the shell"
+wait_pane galo 'PROMPT>' "the shell"
 tm send-keys -t galo "stty -g >$work/before" Enter
 
 run_edition() {
@@ -171,7 +146,7 @@ run_edition() {
   tm send-keys -t galo "clear; $binary; stty -g >$work/after" Enter
   # The first showing opens with the animation.
   [ "$(growing_boxes "$title")" -gt 0 ] || fail "no opening animation"
-  wait_for "$title" "the main menu of $binary"
+  wait_pane galo "$title" "the main menu of $binary"
   wait_menu_idle "the menu of $binary to wait for a key after its animation"
 
   # The backdrop and the menu, cell by cell where it matters.
@@ -201,8 +176,8 @@ run_edition() {
   expect_cell 14 23 white red "the highlight on item 4"
   expect_cell 11 23 white blue "item 1 after moving"
   tm send-keys -t galo Enter
-  wait_for "$about_title" "the about window"
-  wait_for "$prompt" "the about window's prompt"
+  wait_pane galo "$about_title" "the about window"
+  wait_pane galo "$prompt" "the about window's prompt"
   [ "$(pane_cut 7 17 17)" = "╔" ] && [ "$(pane_cut 18 61 61)" = "╝" ] || fail "about window frame"
   pane_line 9 | grep -q "GALO - Galopmeter" || fail "about window: product line"
   expect_cell 7 19 yellow blue "the about window's title"
@@ -211,15 +186,15 @@ run_edition() {
   # Any key: back to the menu, on a fresh backdrop, without the animation.
   tm send-keys -t galo x
   [ "$(growing_boxes "$title" "$about_title")" -eq 0 ] || fail "the animation played again"
-  wait_gone "$about_title" "the about window"
-  wait_for "$title" "the menu after the about window"
+  wait_gone galo "$about_title" "the about window"
+  wait_pane galo "$title" "the menu after the about window"
   [ "$(pane_cut 8 22 22)" = "╔" ] || fail "menu after the about window"
   expect_cell 11 23 white red "the highlight back on item 1"
 
   # Esc: the goodbye text at the top, the prompt right after it, the
   # terminal as it was.
   tm send-keys -t galo Escape
-  wait_for "$see_you" "the goodbye text"
+  wait_pane galo "$see_you" "the goodbye text"
   for _ in $(seq 50); do [ -s "$work/after" ] && break; sleep 0.1; done
   pane_line 1 | grep -qF "$thanks" || fail "goodbye line 1: '$(pane_line 1)'"
   pane_line 2 | grep -qF "$see_you" || fail "goodbye line 2: '$(pane_line 2)'"

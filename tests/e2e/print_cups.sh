@@ -9,33 +9,21 @@
 set -u
 galo_en=$(realpath "$1")
 
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-for tool in cupsd lpadmin lp pdftoppm pdfinfo; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (tools/install-deps test)"
-done
+source "$(dirname "$0")/lib/common.bash"
+need cupsd lpadmin lp pdftoppm pdfinfo
 [ -x /usr/lib/cups/backend/cups-pdf ] || skip "cups-pdf is not installed"
 # The cups-pdf backend runs only as root, and reads its queue's settings
 # from /etc/cups alone.
 [ "$(id -u)" = 0 ] || skip "the cups-pdf backend needs root"
 [ -w /etc/cups ] || skip "/etc/cups cannot be written"
 
+# Under /tmp whatever TMPDIR says: the scheduler's user must reach it.
 work=$(mktemp -d /tmp/galo-cups-XXXXXX)
 instance="galotest$$"
 instance_conf="/etc/cups/cups-pdf-$instance.conf"
 cupsd_pid=""
-cleanup() {
-  [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null
-  rm -f "$instance_conf"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit 'rm -f "$instance_conf"'
+at_exit '[ -n "$cupsd_pid" ] && kill "$cupsd_pid" && wait "$cupsd_pid"'
 
 # The filters run as the scheduler's unprivileged user: the folders must
 # be reachable for it.

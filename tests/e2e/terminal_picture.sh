@@ -9,13 +9,11 @@ set -u
 galo_en=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-source "$here/lib/common.bash"
-need tmux python3 convert script
+source "$here/lib/tmux.bash"
+need python3 convert script
 
 make_work
-socket="galo_picture_$$"
-tm() { tmux -L "$socket" "$@"; }
-at_exit 'tm kill-server'
+start_tmux picture
 
 # The error of the half-block picture that the terminal presenter drew by
 # hand before it drew through Chafa, measured on this chart at this size
@@ -27,7 +25,6 @@ fail_details() {
   tm capture-pane -p -t galo 2>/dev/null | head -30 | cut -c1-120
 }
 
-pane_has() { tm capture-pane -p -t galo | grep -q -- "$1"; }
 file_exists() { [ -s "$1" ]; }
 # The pane as two captures in a row agree on it: this one (pane.b) and the
 # one its wait took at the look before (pane.a); a wait begins with
@@ -42,9 +39,9 @@ forget_pane() { rm -f "$work/pane.a"; }
 
 # 1. The test chart as symbols.
 tm new-session -d -s galo -x 120 -y 40 -c "$work" \
-  "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin HOME=$work TERM=tmux-256color COLORTERM=truecolor \
+  "$(clean_env) HOME=$work TERM=tmux-256color COLORTERM=truecolor \
    $galo_en /S:1 /F:RESULT; echo GALO-ENDED; exec '$hold'"
-wait_until 20 "the main menu" pane_has "Main menu"
+wait_pane galo "Main menu" "the main menu" 20
 tm send-keys -t galo Enter
 wait_until 240 "the test chart (RESULT.TXT)" file_exists "$work/RESULT.TXT"
 tm send-keys -t galo F12
@@ -64,7 +61,7 @@ python3 -c "import sys; sys.exit(0 if float('$error') < float('$half_block_error
 
 # 2. Esc leaves the chart for the menu: no block of the picture is left.
 tm send-keys -t galo Escape
-wait_until 20 "the main menu after the chart" pane_has "Main menu"
+wait_pane galo "Main menu" "the main menu after the chart" 20
 forget_pane
 wait_until 20 "the menu to settle" pane_settled
 if grep -q '[▀▄▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏]' "$work/pane.b"; then
@@ -73,7 +70,7 @@ fi
 
 # 3. The exit: the goodbye text, and below it a clean prompt.
 tm send-keys -t galo Escape
-wait_until 20 "the program's end" pane_has "GALO-ENDED"
+wait_pane galo "GALO-ENDED" "the program's end" 20
 tm capture-pane -p -t galo >"$work/end.pane"
 if grep -q '[▀▄▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏]' "$work/end.pane"; then
   fail "the picture's symbols are left at the prompt"

@@ -6,22 +6,11 @@
 set -u
 galo_en="$1"
 galo_es="$2"
-source "$(dirname "$0")/lib/common.bash"
-need tmux
+source "$(dirname "$0")/lib/tmux.bash"
 make_work
-socket="galo_verdict_$$"
-tm() { tmux -L "$socket" "$@"; }
 # Targets name sessions exactly ("=en:"): a bare "en" would also match a
 # window whose name starts with it, such as "env" in the other session.
-at_exit 'tm kill-server'
-
-shown_pane=""
-fail_details() {
-  if [ -n "$shown_pane" ]; then
-    echo "--- the pane:"
-    cat "$shown_pane"
-  fi
-}
+start_tmux verdict
 
 # A verdict given as plain lines in a file: the banner, the reference
 # machine, the two bars (the longer one fills 80 columns with its label)
@@ -62,15 +51,12 @@ echo "STATUS=$status"
 RUNNER
   for ed in en es; do
     tm new-session -d -s "$ed" -x 80 -y 30 \
-      "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 HOME=$work RUN_DIR=$work PS1='PROMPT> ' bash --norc --noprofile"
+      "$(clean_env) TERM=xterm-256color LANG=C.UTF-8 HOME=$work RUN_DIR=$work PS1='PROMPT> ' bash --norc --noprofile"
   done
   # Each shell answers one command before the program is started in it.
   for ed in en es; do
     tm send-keys -t "=$ed:" "echo READY" Enter
-    for _ in $(seq 100); do
-      tm capture-pane -p -t "=$ed:" | grep -q '^READY' && break
-      sleep 0.1
-    done
+    wait_pane "=$ed:" '^READY' "the shell to answer" 10
   done
   tm send-keys -t =en: "clear; bash $work/run.sh en $galo_en /T /S:10" Enter
   tm send-keys -t =es: "clear; bash $work/run.sh es $galo_es /T /S:10" Enter
@@ -90,13 +76,8 @@ echo "PASS: the verdict through a pipe"
 
 check_pane() {
   local ed="$1" this_machine="$2" see_you="$3"
-  for _ in $(seq 300); do
-    tm capture-pane -p -t "=$ed:" | grep -q '^STATUS=' && break
-    sleep 0.1
-  done
-  tm capture-pane -p -t "=$ed:" >"$work/pane.$ed"
-  shown_pane="$work/pane.$ed"
-  grep -q '^STATUS=' "$work/pane.$ed" || fail "$ed: the program did not end within 30 s"
+  wait_pane "=$ed:" '^STATUS=' "the program to end"
+  pane "=$ed:" >"$work/pane.$ed"
   grep -q '^STATUS=0$' "$work/pane.$ed" || fail "$ed: ended with $(grep '^STATUS=' "$work/pane.$ed")"
   local elapsed
   elapsed=$(cat "$work/elapsed.$ed")

@@ -6,8 +6,8 @@
 # as it does in a terminal (status 130). Drives tests/window_probe, a small
 # program that shows known shapes through the real host.
 set -u
-source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/xvfb.bash"
+source "$(dirname "$0")/lib/tmux.bash"
 galo_en="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 probe="$(dirname "$galo_en")/tests/window_probe"
 
@@ -22,9 +22,7 @@ make_work
 probe_pid=
 at_exit '[ -n "$probe_pid" ] && kill "$probe_pid"'
 
-fail_details() {
-  [ -s "$work/err" ] && { echo "--- probe's stderr:"; cat "$work/err"; }
-}
+fail_details() { show_file "$work/err" "probe's stderr"; }
 
 # Xvfb picks a free display itself and tells its number.
 start_xvfb_screen 1400x1050
@@ -182,15 +180,12 @@ grep -q "See you next test" "$work/out" || fail "the goodbye text did not reach 
 # 5. With a terminal: the menu stays in the terminal, the CPU chart opens
 #    the window, and the window goes out of sight when the program returns
 #    to the menu; a second visit shows it again at once.
-socket="galo_window_$$"
-tm() { tmux -L "$socket" "$@"; }
-at_exit 'tm kill-server'
-pane_has() { tm capture-pane -p -t galo | grep -q -- "$1"; }
+start_tmux window
 visible_windows() { xdotool search --onlyvisible --name '^GALO$' 2>/dev/null | wc -l; }
 no_window_visible() { [ "$(visible_windows)" = 0 ]; }
-fail_details() { [ -n "$(tm list-sessions 2>/dev/null)" ] && { echo "--- the pane:"; tm capture-pane -p -t galo; }; }
+fail_details() { show_pane galo; }
 tm new-session -d -s galo -x 80 -y 25 "env DISPLAY=$DISPLAY $galo_en; echo STATUS=\$?; exec '$hold'"
-wait_until 60 "the menu in the terminal" pane_has "Main menu"
+wait_pane galo "Main menu" "the menu in the terminal" 60
 galo_pid=$(pgrep -P "$(tm display -p -t galo '#{pane_pid}')" | head -1)
 [ -n "$galo_pid" ] || fail "galo_en is not running in the terminal"
 wait_key_wait 60 "$galo_pid" "the menu to wait for a key"
@@ -202,17 +197,17 @@ window=$(timeout 120 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/
 wait_key_wait 120 "$galo_pid" "the CPU chart to wait for a key"
 tm send-keys -t galo Escape
 wait_until 30 "the window to go after the chart" no_window_visible
-wait_until 30 "the menu to come back to the terminal" pane_has "Main menu"
+wait_pane galo "Main menu" "the menu to come back to the terminal"
 wait_key_wait 60 "$galo_pid" "the menu to wait for a key again"
 tm send-keys -t galo Down Enter
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
 [ -n "$window" ] || fail "the window did not show again"
 wait_key_wait 120 "$galo_pid" "the second CPU chart to wait for a key"
 tm send-keys -t galo Escape
-wait_until 30 "the menu after the second chart" pane_has "Main menu"
+wait_pane galo "Main menu" "the menu after the second chart"
 wait_key_wait 60 "$galo_pid" "the menu to wait for a key at the end"
 tm send-keys -t galo Escape
-wait_until 30 "the end of galo_en" pane_has "^STATUS="
-pane_has "^STATUS=0" || fail "galo_en did not end cleanly"
+wait_pane galo "^STATUS=" "the end of galo_en"
+pane galo | grep -q "^STATUS=0" || fail "galo_en did not end cleanly"
 
 echo "PASS: the window shows the framebuffer exactly and its keys reach the program"

@@ -5,7 +5,6 @@
 # changes the machine line; the CPU-only item shows its chart and P hands a
 # job to a recording stand-in for lp. Usage: window_charts.sh <galo_en> <galo_es>
 set -u
-source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/xvfb.bash"
 galo_en="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 
@@ -14,9 +13,7 @@ make_work
 galo_pid=
 at_exit '[ -n "$galo_pid" ] && kill "$galo_pid"'
 
-fail_details() {
-  [ -s "$work/run/err" ] && { echo "--- galo's stderr:"; cat "$work/run/err"; }
-}
+fail_details() { show_file "$work/run/err" "galo's stderr"; }
 
 start_xvfb_screen 1024x768
 

@@ -15,7 +15,6 @@ set -u
 galo_en=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 
-source "$here/lib/common.bash"
 source "$here/lib/xvfb.bash"
 need xterm Xvfb xdotool xwd convert identify python3
 

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "host/terminal/terminal_presenter.h"
 #include "host/terminal/terminal_model.h"
+#include "host/terminal/terminal_presenter.h"
 #include "host/window/window_layout.h"
 #include "platform/display/display.h"
 #include "platform/machine.h"
 #include "platform/platform_failure.h"
+#include "support/memory_report_files.h"
 #include "support/recording_printer.h"
 #include "support/virtual_clock.h"
 
@@ -227,11 +228,7 @@ class AskingPresenter final : public Presenter {
 TEST(HostPresenterTest, TheMachineRefreshesWhenThePresenterAsksEvenIfNothingChanged) {
   VirtualClock clock;
   RecordingPrinter printer;
-  struct NoFiles final : ReportFiles {
-    void open(std::string_view) override {}
-    void print(std::string_view, bool) override {}
-    void close() override {}
-  } files;
+  testkit::MemoryReportFiles files;
   Machine pc(clock, printer, files);
   AskingPresenter presenter;
   pc.setPresenter(&presenter);

@@ -7,39 +7,14 @@
 
 #include "platform/platform_failure.h"
 #include "results/result_json.h"
-#include "shell/compare_command.h"
-#include "support/results_world.h"
-#include "support/test_machine.h"
+#include "support/shell_world.h"
 
 namespace galo {
 namespace {
 
-struct BatchWorld {
-  explicit BatchWorld(std::vector<std::string> tail) {
-    m.pc.setConsole(&console);
-    m.pc.setResultStore(&store);
-    m.pc.setSystemProbe(&probe);
-    m.pc.setArguments(std::move(tail));
-  }
-  // Runs until the program ends and gives its status and note.
-  ProgramExit run(const std::vector<std::string>& arguments) {
-    const LongOptions options = parseLongOptions(arguments);
-    try {
-      if (options.compareGiven) {
-        runCompare(m.session, options);
-      } else {
-        runBatch(m.session, options);
-      }
-    } catch (const ProgramExit& exit) {
-      return exit;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return ProgramExit{-1};
-  }
-  testkit::TestMachine m;
-  testkit::MemoryConsole console;
-  testkit::MemoryResultStore store;
-  testkit::FixedProbe probe;
+// The program with the command tail built from tail.
+struct BatchWorld : testkit::ShellWorld {
+  explicit BatchWorld(std::vector<std::string> tail) : ShellWorld({.arguments = std::move(tail)}) {}
 };
 
 TEST(BatchRun, RepeatsTheCpuTestPrintsTheTableAndKeepsEveryFile) {

@@ -3,38 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "shell/batch_run.h"
-#include "shell/compare_command.h"
-#include "support/results_world.h"
-#include "support/test_machine.h"
+#include "support/shell_world.h"
 
 namespace galo {
 namespace {
 
 // A machine with result files in memory: one CPU-only run kept under
 // every name a case asks for.
-struct CompareWorld {
+struct CompareWorld : testkit::ShellWorld {
   explicit CompareWorld(const Edition& edition)
-      : m(testkit::TestMachineOptions{.edition = &edition}) {
-    m.pc.setConsole(&console);
-    m.pc.setResultStore(&store);
-    m.pc.setSystemProbe(&probe);
-    m.pc.setArguments({"/S:1"});
-  }
-  ProgramExit run(const std::vector<std::string>& arguments) {
-    try {
-      const LongOptions options = parseLongOptions(arguments);
-      if (options.compareGiven) {
-        runCompare(m.session, options);
-      } else {
-        runBatch(m.session, options);
-      }
-    } catch (const ProgramExit& exit) {
-      return exit;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return ProgramExit{-1};
-  }
+      : ShellWorld({.edition = &edition, .arguments = {"/S:1"}}) {}
   // The arguments of --compare over `runs` files, and the files: copies of
   // one CPU-only run, measured once for every case.
   std::vector<std::string> compareArguments(std::size_t runs, bool chart) {
@@ -52,10 +30,6 @@ struct CompareWorld {
     if (chart) arguments.push_back("--chart=c.png");
     return arguments;
   }
-  testkit::TestMachine m;
-  testkit::MemoryConsole console;
-  testkit::MemoryResultStore store;
-  testkit::FixedProbe probe;
 };
 
 TEST(CompareChartRuns, MoreThanTwelveRunsAreRefusedBeforeAnythingIsRead) {

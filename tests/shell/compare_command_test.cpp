@@ -9,59 +9,17 @@
 
 #include "host/system/disk_result_store.h"
 #include "results/result_json.h"
-#include "shell/run_history.h"
-#include "support/results_world.h"
-#include "support/test_machine.h"
+#include "support/shell_world.h"
 
 namespace galo {
 namespace {
 
-struct CompareWorld {
-  explicit CompareWorld(ResultStore* files = nullptr) {
-    m.pc.setConsole(&console);
-    m.pc.setResultStore(files != nullptr ? files : &store);
-  }
-  // Runs --compare or --history until the program ends.
-  ProgramExit run(const std::vector<std::string>& arguments) {
-    const LongOptions options = parseLongOptions(arguments);
-    try {
-      if (options.history) listHistory(m.session);
-      runCompare(m.session, options);
-    } catch (const ProgramExit& exit) {
-      return exit;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return ProgramExit{-1};
-  }
-  testkit::TestMachine m;
-  testkit::MemoryConsole console;
-  testkit::MemoryResultStore store;
-};
+using testkit::cpuRun;
 
-// A run of three repetitions of the CPU test, as a batch keeps it.
-RunResults cpuRun(const std::string& processor = "Test CPU",
-                  const std::string& name = "CPU Speed test") {
-  RunResults r;
-  r.version = "v1.3.0";
-  r.edition = "en";
-  r.date = "2024-05-01T12:00:00Z";
-  r.environment.processor = processor;
-  r.testSeconds = 1;
-  r.referenceMachine = 3;
-  r.referenceName = "486DX33,ISA-TRIDENT";
-  for (double rate : {1000.0, 1010.0, 990.0}) {
-    TestResult t;
-    t.slot = 20;
-    t.test = 10;
-    t.name = name;
-    t.mode = "640x480x16";
-    t.elements = rate * 20;
-    t.seconds = 20;
-    t.rate = rate;
-    r.repetitions.push_back({{t}});
-  }
-  return r;
-}
+// The files in memory, or those of files.
+struct CompareWorld : testkit::ShellWorld {
+  explicit CompareWorld(ResultStore* files = nullptr) : ShellWorld({.files = files}) {}
+};
 
 std::string resultsFile(const std::string& processor = "Test CPU",
                         const std::string& name = "CPU Speed test") {

@@ -18,11 +18,9 @@
 #include "host/system/disk_result_store.h"
 #include "platform/platform_failure.h"
 #include "results/result_json.h"
-#include "shell/compare_command.h"
 #include "shell/results_output.h"
-#include "shell/run_history.h"
-#include "support/results_world.h"
-#include "support/test_machine.h"
+#include "support/folder_test.h"
+#include "support/shell_world.h"
 
 namespace galo {
 namespace {
@@ -30,56 +28,21 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A run of the CPU test with three repetitions, as a batch keeps it.
-RunResults cpuRun() {
-  RunResults r;
-  r.version = "v1.3.0";
-  r.edition = "en";
-  r.date = "2024-05-01T12:00:00Z";
-  r.environment.processor = "Test CPU";
-  r.testSeconds = 1;
-  r.referenceMachine = 3;
-  r.referenceName = "486DX33,ISA-TRIDENT";
-  for (double rate : {1000.0, 1010.0, 990.0}) {
-    TestResult t;
-    t.slot = 20;
-    t.test = 10;
-    t.name = "CPU Speed test";
-    t.mode = "640x480x16";
-    t.elements = rate * 20;
-    t.seconds = 20;
-    t.rate = rate;
-    r.repetitions.push_back({{t}});
-  }
-  return r;
-}
+using testkit::cpuRun;
 
 // The program as far as the command-line features go, on the disk under
 // folder, in one edition.
-struct World {
+struct World : testkit::ShellWorld {
   World(const Edition& edition, const char* dataHome)
-      : m(edition), disk(dataHome, nullptr, nullptr, edition.results.files) {
-    m.pc.setConsole(&console);
-    m.pc.setResultStore(&disk);
-  }
+      : ShellWorld({.edition = &edition, .files = &disk}),
+        disk(dataHome, nullptr, nullptr, edition.results.files) {}
   // The note a --compare or --history ends with.
-  std::string ending(const std::vector<std::string>& arguments) {
-    const LongOptions options = parseLongOptions(arguments);
-    try {
-      if (options.history) listHistory(m.session);
-      runCompare(m.session, options);
-    } catch (const ProgramExit& exit) {
-      return exit.note;
-    }
-    return "the program did not end";
-  }
+  std::string ending(const std::vector<std::string>& arguments) { return run(arguments).note; }
   // What keeping a run says on standard error.
   std::string keeping(const std::vector<std::string>& arguments, bool history) {
     keepResults(m.session, parseLongOptions(arguments), cpuRun(), history);
     return console.error;
   }
-  testkit::TestMachine m;
-  testkit::MemoryConsole console;
   DiskResultStore disk;
 };
 
@@ -101,16 +64,7 @@ void makeDeadSocket(const std::string& path) {
   ::close(fd);
 }
 
-class FileMessages : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/galo-messages-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  std::string folder;
-};
+class FileMessages : public testkit::FolderTest {};
 
 // A good results file changed by change, as the second of two compared.
 std::function<std::string(World&, const std::string&)> comparedWith(

@@ -4,9 +4,8 @@
 
 #include "platform/platform_failure.h"
 #include "platform/scan_code.h"
-#include "support/results_world.h"
 #include "support/scripted_key_source.h"
-#include "support/test_machine.h"
+#include "support/shell_world.h"
 
 namespace galo {
 namespace {
@@ -29,13 +28,11 @@ class DatingProbe final : public SystemProbe {
 };
 
 // The whole program from its arguments, with keys typed as a person would.
-struct ProgramRun {
+struct ProgramRun : testkit::ShellWorld {
   ProgramRun(std::vector<std::string> arguments, std::vector<std::string> keys,
-             std::vector<std::string> unwritable = {}) {
-    m.pc.setConsole(&console);
-    m.pc.setResultStore(&store);
+             std::vector<std::string> unwritable = {})
+      : ShellWorld({.arguments = std::move(arguments)}) {
     m.pc.setSystemProbe(&probe);
-    m.pc.setArguments(std::move(arguments));
     for (std::string& key : keys) script.add(std::move(key));
     m.pc.keyboard.addSource(script);
     store.unwritable.insert(unwritable.begin(), unwritable.end());
@@ -46,10 +43,7 @@ struct ProgramRun {
       note = exit.note;
     }
   }
-  testkit::TestMachine m;
   ScriptedKeySource script;
-  testkit::MemoryConsole console;
-  testkit::MemoryResultStore store;
   DatingProbe probe{m.state};
   int status = -1;
   std::string note;

@@ -2,47 +2,18 @@
 // A complete emulated PC for tests: the real display, a virtual clock, a
 // recording printer and report files kept in memory, any of which a test
 // may replace through the options.
-#include <map>
 #include <string>
-#include <vector>
 
 #include "editions/edition.h"
 #include "engine/benchmark_state.h"
 #include "engine/session.h"
 #include "platform/machine.h"
+#include "support/memory_report_files.h"
 #include "support/recording_printer.h"
 #include "support/scripted_key_source.h"
 #include "support/virtual_clock.h"
 
 namespace galo::testkit {
-
-// Report files kept in memory: the last text of every name, and every
-// completed file in the order written.
-class MemoryReportFiles final : public ReportFiles {
- public:
-  void open(std::string_view name) override {
-    current_ = std::string(name);
-    pending_.clear();
-  }
-  void print(std::string_view text, bool lineBreak) override {
-    pending_.append(text);
-    if (lineBreak) pending_ += "\r\n";
-  }
-  void close() override {
-    files[current_] = pending_;
-    written.push_back({current_, pending_});
-  }
-  struct File {
-    std::string name;
-    std::string text;
-  };
-  std::map<std::string, std::string> files;
-  std::vector<File> written;
-
- private:
-  std::string current_;
-  std::string pending_;
-};
 
 struct TestMachineOptions {
   const Edition* edition = nullptr;  // the English edition when null

@@ -1,9 +1,13 @@
 # The prologue every end-to-end script shares. Source it first:
 #
 #   source "$(dirname "$0")/lib/common.bash"
-#   need tmux python3        # skip unless these tools are installed
+#   need python3             # skip unless these tools are installed
 #   make_work                # $work: a fresh folder, removed at exit
-#   at_exit 'tm kill-server' # more cleanup, run before $work goes
+#   at_exit 'kill "$pid"'    # more cleanup, run before $work goes
+#
+# Or one of the prologues that bring it: tmux.bash (the program in a
+# terminal), xvfb.bash (under an X server), fault_common.bash (the fault
+# scripts).
 #
 # A script ends with status 0 (passed), 1 (failed) or 77 (skipped; ctest
 # reports it so, through SKIP_RETURN_CODE). Waits never guess a time: each
@@ -12,9 +16,14 @@
 #
 #   skip MESSAGE             prints "SKIP: MESSAGE" and exits 77
 #   need TOOL...             skips unless every TOOL is on PATH
+#   need_schema              skips unless python3 can check a JSON document
+#                            against a schema; sets $schema, the results
+#                            files' schema
 #   fail MESSAGE             prints "FAIL: MESSAGE", then whatever the
 #                            script's fail_details function prints; exits 1
 #   make_work                creates $work; kept at exit when KEEP is set
+#   show_file FILE HEADING   prints FILE under HEADING unless it is empty:
+#                            what a fail_details function tells
 #   $hold                    a command that never ends until it is killed:
 #                            keeps a pane open after its program, or plays a
 #                            process that never answers
@@ -53,6 +62,14 @@ need() {
   done
 }
 
+need_schema() {
+  need python3
+  python3 -c 'import jsonschema' 2>/dev/null || skip "python3-jsonschema is not installed"
+  local source_dir
+  source_dir=${GALO_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)}
+  schema=$source_dir/results/galo_results.schema.json
+}
+
 _exit_commands=()
 at_exit() { _exit_commands=("$1" "${_exit_commands[@]}"); }
 _run_exit_commands() {
@@ -75,6 +92,7 @@ _run_exit_commands() {
 trap _run_exit_commands EXIT
 
 make_work() { work=$(mktemp -d); }
+show_file() { [ -s "$1" ] && { echo "--- $2:"; cat "$1"; }; }
 hold=$(realpath "$(dirname "${BASH_SOURCE[0]}")/hold")
 
 wait_until() {

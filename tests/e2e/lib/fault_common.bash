@@ -1,14 +1,14 @@
-# Shared by the tests/e2e/fault_*.sh scripts (sourced after common.bash,
-# never run alone). Each script makes its `work` folder before sourcing.
+# The prologue of the tests/e2e/fault_*.sh scripts, never run alone. It
+# brings common.bash and tmux.bash and makes $work:
 #
+#   source "$(dirname "$0")/lib/fault_common.bash"
+#
+#   mounts                   mount points a script made; unmounted at exit
+#   start_cases NAME         the tmux server (start_tmux NAME) and the runner
 #   picture_strip PNG        prints "strip" or "none": the red failure strip
-#   tm ARGS...               tmux on the script's own server ($socket)
 #   write_runner             writes $work/run.sh, which notes modes and status
 #   start_case NAME COLUMNS ROWS PROGRAM ARGS...
 #                            a tmux session running PROGRAM through the runner
-#   pane NAME                the text of a case's pane
-#   wait_pane NAME PATTERN WHAT [TRIES]
-#                            waits until the pane shows PATTERN (tenths of s)
 #   program_pid NAME         the program's pid in a case
 #   check_restored NAME STATUS [SECONDS]
 #                            the program ended with STATUS, terminal restored
@@ -19,9 +19,10 @@
 #                            waits for a job to end; checks its status
 #   start_xvfb, window_of PID, close_window WINDOW: the window under Xvfb
 
-# The waits and fail come from the shared prologue; a script that sourced it
-# already keeps its own exit handling.
-declare -F wait_until >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/tmux.bash"
+make_work
+mounts=()
+at_exit 'for m in "${mounts[@]}"; do umount "$m"; done'
 
 # Tells whether a PNG picture (the F12 pictures, 8-bit palette) shows the
 # red failure strip across its top rows: prints "strip" or "none".
@@ -67,11 +68,8 @@ print("strip" if red else "none")
 PY
 }
 
-# ---- tmux: one server per script; every case runs in its own session
-# through a runner that notes the terminal's modes before and after and the
-# program's status.
-
-tm() { tmux -L "$socket" "$@"; }
+# ---- tmux: every case runs in its own session through a runner that notes
+# the terminal's modes before and after and the program's status.
 
 write_runner() {
   cat >"$work/run.sh" <<'EOF'
@@ -89,25 +87,17 @@ echo "STATUS=$status"
 EOF
 }
 
+start_cases() {
+  start_tmux "$1"
+  write_runner
+}
+
 # Opens a session for a case, columns x rows, and starts the program in it.
 start_case() {
   local name=$1 columns=$2 rows=$3
   shift 3
   tm new-session -d -s "$name" -x "$columns" -y "$rows" \
-    "env -i ASAN_OPTIONS=${ASAN_OPTIONS:-} TSAN_OPTIONS='${TSAN_OPTIONS:-}' PATH=/usr/bin:/bin TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh $name $*; exec '$hold'"
-}
-
-pane() { tm capture-pane -p -t "$1"; }
-
-wait_pane() {
-  local name=$1 pattern=$2 what=$3 tries=${4:-300}
-  for _ in $(seq "$tries"); do
-    pane "$name" | grep -q -- "$pattern" && return 0
-    sleep 0.1
-  done
-  echo "--- the pane of $name:"
-  pane "$name"
-  fail "$name: timed out waiting for $what"
+    "$(clean_env) TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 bash --norc --noprofile $work/run.sh $name $*; exec '$hold'"
 }
 
 _child_of() { pgrep -P "$1" >/dev/null; }
@@ -123,17 +113,14 @@ program_pid() {
 # colours reset (the runner's STATUS line carries no colour of its own).
 check_restored() {
   local name=$1 expected=$2 seconds=${3:-15}
-  for _ in $(seq $((seconds * 10))); do
-    [ -s "$work/$name.status" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/$name.status" ] || { pane "$name"; fail "$name: the program did not end within $seconds s (a hang)"; }
+  watched=$name
+  wait_file "$seconds" "$work/$name.status" "$name: the program to end (a hang)"
   local status
   status=$(cat "$work/$name.status")
-  [ "$status" = "$expected" ] || { pane "$name"; fail "$name: ended with status $status, expected $expected"; }
+  [ "$status" = "$expected" ] || fail "$name: ended with status $status, expected $expected"
   cmp -s "$work/$name.before" "$work/$name.after" ||
     fail "$name: stty -g differs: $(cat "$work/$name.before") vs $(cat "$work/$name.after")"
-  wait_pane "$name" "^STATUS=" "the status line" 30
+  wait_pane "$name" "^STATUS=" "the status line" 3
   [ "$(tm display -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "$name: the cursor is hidden"
   # The status is written in the terminal's own colours; the cells after
   # it may still hold the program's last screen, which stays by design.

@@ -1,7 +1,14 @@
-# Starts Xvfb with a screen of the given size (WIDTHxHEIGHT) on a display
-# number it picks itself, and points DISPLAY at it; it is stopped at exit.
-# Needs common.bash and $work.
+# The prologue of the scripts that run the program under Xvfb; it brings
+# common.bash:
 #
+#   source "$(dirname "$0")/lib/xvfb.bash"
+#   start_xvfb_screen WIDTHxHEIGHT
+#                            starts Xvfb with a screen of that size on a
+#                            display number it picks itself, and points
+#                            DISPLAY at it; it is stopped at exit (needs $work)
+
+declare -F wait_until >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+
 # An X server resets whenever its last client leaves and drops every
 # connection that arrives during the reset: a case's program ending, then
 # the next one or xdotool connecting, would fail at random on a busy

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include "host/system/disk_result_store.h"
 #include "host/system/signals.h"
 #include "platform/platform_failure.h"
+#include "support/file_size_limit.h"
 #include "support/signal_child.h"
 
 // A file system that refuses to set permissions (a FAT stick, some network
@@ -138,23 +138,16 @@ TEST_F(DiskReportFilesTest, AFullDiskKeepsThePreviousReportAndLeavesNoTemporaryF
   files.print(std::string(4096, 'x'), true);
 
   // A file-size limit makes the write fail the way a full disk does.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 1024;
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previous {};
-  ::sigaction(SIGXFSZ, &ignore, &previous);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string message;
-  try {
-    files.close();
-  } catch (const PlatformFailure& failure) {
-    message = failure.what();
+  {
+    const testkit::FileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.holds());
+    try {
+      files.close();
+    } catch (const PlatformFailure& failure) {
+      message = failure.what();
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &previous, nullptr);
 
   EXPECT_EQ(message, "cannot write the report file R.TXT: File too large");
   EXPECT_EQ(read("R.TXT"), "previous\r\n");
@@ -199,8 +192,7 @@ TEST_F(DiskReportFilesTest, AnUnfinishedReportLeavesNothingBehind) {
 TEST_F(DiskReportFilesTest, AFileSizeLimitIsAWriteFailureThatLeavesNothingBehind) {
   write("R.TXT", "previous\r\n");
   const int status = testkit::childStatus([&] {
-    const rlimit oneKilobyte{1024, 1024};
-    ::setrlimit(RLIMIT_FSIZE, &oneKilobyte);
+    const testkit::FileSizeLimit limit(1024, testkit::LimitSignal::LeftAlone);
     DiskReportFiles files(folder);
     files.open("R.TXT");
     for (int i = 0; i < 100; ++i) files.print(std::string(78, '\xDB'), true);

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "host/devices/device_thread.h"
+#include "support/file_size_limit.h"
 
 namespace galo {
 namespace {
@@ -125,8 +126,7 @@ TEST(TerminalTest, WriteErrorsAreErrorsNotSignals) {
         ::close(fds[0]);
         if (::write(fds[1], "x", 1) < 0) error = errno;
       } else {
-        const rlimit oneKilobyte{1024, 1024};
-        ::setrlimit(RLIMIT_FSIZE, &oneKilobyte);
+        const testkit::FileSizeLimit limit(1024, testkit::LimitSignal::LeftAlone);
         char name[] = "/tmp/galo-fsize-XXXXXX";
         const int fd = ::mkstemp(name);
         ::unlink(name);
