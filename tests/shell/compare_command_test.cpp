@@ -217,26 +217,18 @@ TEST(RunHistory, AComparisonAfterASingleRunSaysItNeedsTwo) {
       {spanishEdition(), {"last~2", "last"}, 2, "last~2: el historial no tiene esa ejecución"},
   };
   for (const Case& c : cases) {
-    testkit::TestMachine m(c.edition);
-    testkit::MemoryConsole console;
-    testkit::MemoryResultStore store;
-    m.pc.setConsole(&console);
-    m.pc.setResultStore(&store);
-    store.files["a.json"] = resultsFile();
+    testkit::ShellWorld w({.edition = &c.edition});
+    w.store.files["a.json"] = resultsFile();
     for (int run = 0; run < c.runsKept; ++run) {
-      store.files["/history/2024-05-01T12-00-0" + std::to_string(run) + "Z-en.json"] =
+      w.store.files["/history/2024-05-01T12-00-0" + std::to_string(run) + "Z-en.json"] =
           resultsFile();
     }
     std::vector<std::string> arguments{"--compare"};
     arguments.insert(arguments.end(), c.compared.begin(), c.compared.end());
-    try {
-      runCompare(m.session, parseLongOptions(arguments));
-      ADD_FAILURE() << "the program did not end";
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.status, 2) << c.says;
-      EXPECT_EQ(exit.note, c.says);
-    }
-    EXPECT_EQ(console.output, "") << c.says;
+    const ProgramExit exit = w.run(arguments);
+    EXPECT_EQ(exit.status, 2) << c.says;
+    EXPECT_EQ(exit.note, c.says);
+    EXPECT_EQ(w.console.output, "") << c.says;
   }
 }
 
