@@ -4,6 +4,7 @@
 #include "charts/chart_message.h"
 #include "charts/panel.h"
 #include "charts/vector_font.h"
+#include "engine/battery.h"
 #include "engine/sequences.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
@@ -45,7 +46,7 @@ void drawMachineList(Session& session) {
   entryPosition(state.machineCount + 1, x, baseline);
   text(session, i16(x + 5), baseline, PcColour::White, kNoBackground, texts.thisMachineEntry);
   text(session, i16(x + texts.thisMachineValueOffset), baseline, PcColour::Yellow, kNoBackground,
-       formatNumber(state.ResultTable[20]));
+       formatNumber(cpuScore(state)));
 }
 
 void drawAxes(Display& display) {
@@ -65,8 +66,7 @@ void drawAxes(Display& display) {
 std::string machineListEntry(const BenchmarkState& state, int16_t m) {
   const std::string& name = state.MachineNames[static_cast<std::size_t>(m)];
   const std::string shortName = name.substr(0, name.find(','));
-  const std::string value =
-      formatNumberTrimmed(state.ReferenceTable[static_cast<std::size_t>(m)][10]);
+  const std::string value = formatNumberTrimmed(referenceCpuValue(state, m));
   const std::size_t used = shortName.size() + value.size();
   return shortName + std::string(used < 15 ? 15 - used : 0, '+') + value;
 }
@@ -109,10 +109,10 @@ void showCpuChart(Session& session) {
   // The largest value shown, with no rounding and no minimum.
   state.chartScale = 0;
   for (int16_t m = 1; m <= state.machineCount; ++m) {
-    const double value = state.ReferenceTable[static_cast<std::size_t>(m)][10];
+    const double value = referenceCpuValue(state, m);
     if (value > state.chartScale) state.chartScale = value;
   }
-  if (state.ResultTable[20] > state.chartScale) state.chartScale = state.ResultTable[20];
+  if (cpuScore(state) > state.chartScale) state.chartScale = cpuScore(state);
   flushKeyboard(session.pc);
 
   display.setScreenMode(ScreenMode::Gfx640x480x16);
@@ -128,10 +128,10 @@ void showCpuChart(Session& session) {
   drawAxes(display);
   for (int16_t m = 1; m <= state.machineCount; ++m) {
     drawCpuBar(session, i16(kAxisX + 51 * m), kAxisX, formatNumberTrimmed(m), state.chartScale,
-               state.ReferenceTable[static_cast<std::size_t>(m)][10], false);
+               referenceCpuValue(state, m), false);
   }
   drawCpuBar(session, kThisMachineX, kAxisX, texts.thisMachineBar, state.chartScale,
-             state.ResultTable[20], true);
+             cpuScore(state), true);
 
   ChartMessage message;
   for (;;) {

@@ -6,7 +6,8 @@
 #include "charts/chart_message.h"
 #include "charts/panel.h"
 #include "charts/vector_font.h"
-#include "engine/percent_shown.h"
+#include "engine/battery.h"
+#include "engine/snapped_percent.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
 #include "platform/pc_colour.h"
@@ -55,7 +56,7 @@ void drawBar(Session& session, double percent, int16_t y, int16_t outline, int16
 
 void drawBars(Session& session, bool labelsDrawn) {
   BenchmarkState& state = session.state;
-  for (int16_t t = 1; t <= 10; ++t) {
+  for (int16_t t = 1; t <= kCpuSpeedTest; ++t) {
     drawBarPair(session, fieldTop(t), state.TestNames[static_cast<std::size_t>(t)], t,
                 state.ResultTable[static_cast<std::size_t>(state.modeOffset + t)], labelsDrawn);
   }
@@ -98,7 +99,7 @@ void drawFrame(Session& session) {
 double computeChartScale(const BenchmarkState& state) {
   double scale = kMinimumScale;
   const SlotRow& reference = state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)];
-  for (int t = 1; t <= 10; ++t) {
+  for (int t = 1; t <= kCpuSpeedTest; ++t) {
     const auto slot = static_cast<std::size_t>(state.modeOffset + t);
     const double percent = state.ResultTable[slot] / reference[slot] * 100;
     if (percent > scale) scale = std::floor(percent);
@@ -116,7 +117,7 @@ void drawBarPair(Session& session, int16_t top, std::string& label, int16_t test
   session.pc.display.drawLine(kFieldX, top, 627, i16(top + 22), PcColour::LightGrey, kSolidPattern,
                               LineKind::FilledBox);
   drawBar(session, reference / reference * 100, top, PcColour::Blue, PcColour::LightBlue);
-  const double percent = percentAsShown(thisResult, reference, state.scoringMode);
+  const double percent = snappedPercent(thisResult, reference, state.scoringMode);
   drawBar(session, percent, i16(top + 12), PcColour::Red, PcColour::LightRed);
 }
 
@@ -163,7 +164,7 @@ void showTestChart(Session& session) {
       case 'V':
       case 'M':
       case 'N':
-        if (code == 'V') state.modeOffset = state.modeOffset == 0 ? 10 : 0;
+        if (code == 'V') state.modeOffset = state.modeOffset == 0 ? kSlotsPerMode : 0;
         if (code == 'M') {
           state.referenceMachine = i16(state.referenceMachine + 1);
           if (state.referenceMachine > state.machineCount) state.referenceMachine = 1;

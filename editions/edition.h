@@ -186,6 +186,7 @@ struct ResultsTexts {
   std::string historyEmpty;    // {} the folder
   std::string historySkipped;  // {} the file and what is wrong with it
   std::string noSuchRun;       // {} last~n
+  std::string onlyOneRun;      // {} last~n, with one run in the history
   std::string compareRatio;    // column heading of a ratio
   std::string withinNoise;
   std::string faster;

@@ -104,7 +104,7 @@ void initBenchmarkState(BenchmarkState& s) {
   }
 
   s.TestNames = {};
-  for (size_t t = 1; t <= 10; ++t) s.TestNames[t] = kTestNames[t - 1];
+  for (size_t t = 1; t < s.TestNames.size(); ++t) s.TestNames[t] = kTestNames[t - 1];
   s.ModeNames = {"", "320x200x256", "640x480x16"};
   s.ResultTable = {};
   s.versionText = "v1.3.0";

@@ -32,7 +32,7 @@ void showTestDetail(Session& session, int16_t videoMode, int16_t testNumber) {
   d.locate(3, 2);
   if (videoMode == kVideo320x200 || videoMode == kVideo640x480) {
     d.printText(pad + t.detailGraphicMode, false);
-    d.printText(s.ModeNames[static_cast<size_t>(videoMode + 1)] + pad, true);
+    d.printText(s.ModeNames[modeNameIndexOf(videoMode)] + pad, true);
   } else {
     d.printText(pad + t.detailNoGraphicMode, false);
     d.printText(pad, true);

@@ -4,6 +4,14 @@
 #include "platform/pc_colour.h"
 
 namespace galo {
+namespace {
+
+void runStep(Session& session, const BatteryStep& step, const BeforeTest& beforeTest) {
+  if (beforeTest) beforeTest(step.videoMode, step.test);
+  runTest(session, step.videoMode, step.test);
+}
+
+}  // namespace
 
 void runFullTest(Session& session, ChartScreen showTestChart) {
   BenchmarkState& s = session.state;
@@ -19,41 +27,33 @@ void runFullTest(Session& session, ChartScreen showTestChart) {
 void measureFullBattery(Session& session, const BeforeTest& beforeTest) {
   BenchmarkState& s = session.state;
   Display& d = session.pc.display;
-  auto announce = [&](int16_t videoMode, int16_t test) {
-    if (beforeTest) beforeTest(videoMode, test);
-  };
-  // Each graphics test in 320 x 200 and straight after in 640 x 480.
-  for (int16_t test = 1; test <= 9; ++test) {
-    d.clearScreen();
-    announce(kVideo320x200, test);
-    runTest(session, kVideo320x200, test);
-    announce(kVideo640x480, test);
-    runTest(session, kVideo640x480, test);
+  int16_t lastTest = 0;
+  for (const BatteryStep& step : kFullBattery) {
+    // A CPU score from the CPU-only item is kept, not measured again.
+    if (step.test == kCpuSpeedTest && s.runState != RunState::NothingMeasured) continue;
+    // Each test starts on a clear screen, its 640 x 480 run straight after
+    // its 320 x 200 one.
+    if (step.test != lastTest) d.clearScreen();
+    lastTest = step.test;
+    runStep(session, step, beforeTest);
   }
-  // A CPU score from the CPU-only item is kept, not measured again.
-  if (s.runState == RunState::NothingMeasured) {
-    d.clearScreen();
-    announce(kVideo640x480, kCpuSpeedTest);
-    runTest(session, kVideo640x480, kCpuSpeedTest);
-  }
-  // The 320 x 200 view of the chart shows the CPU score as its tenth bar.
-  s.ResultTable[10] = s.ResultTable[20];
+  s.ResultTable[kCpuCopySlot] = cpuScore(s);
   // The fastest reference machine whose CPU value this machine exceeds; the
   // reference CPU values rise with the machine number, so the last one that
   // passes wins. If none passes, the current machine stays.
   for (int16_t m = 1; m <= s.machineCount; ++m) {
-    if (s.ResultTable[10] > s.ReferenceTable[static_cast<size_t>(m)][10]) s.referenceMachine = m;
+    if (s.ResultTable[kCpuCopySlot] > referenceCpuValue(s, m)) s.referenceMachine = m;
   }
   s.runState = RunState::FullBatteryDone;
 }
 
-void runCpuOnly(Session& session) {
+void runCpuOnly(Session& session, const BeforeTest& beforeTest) {
   BenchmarkState& s = session.state;
   Display& d = session.pc.display;
   d.setColor(PcColour::Black, PcColour::Black);
   d.clearScreen();
   if (s.runState == RunState::NothingMeasured) {
-    runTest(session, session.edition.engine.cpuOnlyVideoMode, kCpuSpeedTest);
+    runStep(session, {session.edition.engine.cpuOnlyVideoMode, kCpuSpeedTest}, beforeTest);
     s.runState = RunState::CpuTestDone;
   }
 }

@@ -22,6 +22,6 @@ void runFullTest(Session& session, ChartScreen showTestChart);
 // automatic choice of the reference machine, and runState 2.
 void measureFullBattery(Session& session, const BeforeTest& beforeTest = {});
 // The first steps of menu item 2: the CPU test alone, once per run.
-void runCpuOnly(Session& session);
+void runCpuOnly(Session& session, const BeforeTest& beforeTest = {});
 
 }  // namespace galo

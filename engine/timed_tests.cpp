@@ -34,9 +34,11 @@ constexpr ModeParameters parametersOf(ScreenMode screen, int16_t modeOffset, int
           blockWords, f.textColumns, i16(f.textRows - 2)};
 }
 
-constexpr ModeParameters k320x200 = parametersOf(ScreenMode::Gfx320x200x256, 0, 230);
+constexpr ModeParameters k320x200 =
+    parametersOf(ScreenMode::Gfx320x200x256, slotOffsetOf(kVideo320x200), 230);
 // Modes 2 and 3 file the CPU test with the 640 x 480 results.
-constexpr ModeParameters k640x480 = parametersOf(ScreenMode::Gfx640x480x16, 10, 200);
+constexpr ModeParameters k640x480 =
+    parametersOf(ScreenMode::Gfx640x480x16, slotOffsetOf(kVideo640x480), 200);
 static_assert(k320x200.textRows == 23 && k640x480.textRows == 28);
 
 // Test 8 pastes this notice; 17 characters, in both editions.
@@ -45,11 +47,6 @@ static_assert(kPasteText.size() == 17);
 
 constexpr const char* kComputingCpuSpeed = "Computing CPU Speed";
 constexpr const char* kPleaseWait = "Please wait this take a moment!";
-
-// The CPU test times at least this long; shorter settings are restored
-// after scoring.
-constexpr double kCpuMinimumSeconds = 10;
-constexpr double kCpuSeconds = 20;
 
 // One call of runTest: the mode's figures and the elements of the ten
 // tests, each a small function doing exactly the work of one element.
@@ -188,7 +185,7 @@ void runTest(Session& session, int16_t videoMode, int16_t testNumber) {
 
   TestRun run(session, mode);
   double savedSeconds = 0;
-  delaySeconds(pc, 1.0);
+  delaySeconds(pc, kPauseSeconds);
   // Timing starts from the whole second, as it did on the reference
   // machines: a test draws for a little less than testSeconds, by the
   // fraction of the second at which it began, and is divided by the full
@@ -255,9 +252,9 @@ void runTest(Session& session, int16_t videoMode, int16_t testNumber) {
       s.testLabel = "Scroll text";
       break;
     case kCpuSpeedTest:
-      if (s.testSeconds < kCpuMinimumSeconds) {
+      if (cpuTestRaisesSeconds(s.testSeconds)) {
         savedSeconds = s.testSeconds;
-        s.testSeconds = kCpuSeconds;
+        s.testSeconds = kCpuRaisedSeconds;
       }
       run.showCpuMessages();
       elementCount = timed([] { cpuElement(); });

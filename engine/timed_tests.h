@@ -7,21 +7,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/battery.h"
 #include "engine/session.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
 
 namespace galo {
-
-// The video modes runTest is called with. 2 and 3 behave alike: the screen
-// is left as it is (the text screen) and the score is filed with the
-// 640 x 480 results; only the CPU test runs in them.
-inline constexpr int16_t kVideo320x200 = 0;
-inline constexpr int16_t kVideo640x480 = 1;
-inline constexpr int16_t kVideoUnchanged = 2;
-
-// Tests 1-9 are the graphics tests; this one is the CPU speed test.
-inline constexpr int16_t kCpuSpeedTest = 10;
 
 // A random whole number: floor(rnd() x n) + 1, so 1 ... n for n > 0 and
 // n + 1 ... 1 for negative n (the paste block's colour in 16 colours).

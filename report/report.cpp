@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/percent_shown.h"
+#include "engine/battery.h"
+#include "engine/text_bar.h"
 #include "platform/format_number.h"
 #include "platform/numbers.h"
 #include "platform/pc_colour.h"
@@ -23,7 +24,6 @@ constexpr std::string_view kCondensedPrint = "\x0F";
 
 constexpr int16_t kReferenceColour = PcColour::LightBlue;
 constexpr int16_t kThisColour = PcColour::LightRed;
-constexpr int16_t kLabelColour = PcColour::LightGrey;
 
 bool isFileKind(ReportKind kind) {
   return kind == ReportKind::FullToFile || kind == ReportKind::CpuToFile;
@@ -50,23 +50,12 @@ void writeLine(Session& session, ReportDestination destination, std::string_view
   }
 }
 
-// One bar of about value * 80 / top characters, its percentage label
-// included, so the longer bar of a pair fills 80 columns.
-void barLine(Session& session, ReportDestination destination, double value, double top,
-             int16_t colour, char character) {
-  std::string label = formatNumber(value) + "%";
-  if (label.size() < 5) label.insert(0, 5 - label.size(), ' ');
-  double length = value * 80.0 / top - static_cast<double>(label.size());
-  if (length < 1) length = 1;
-  const std::string bar(static_cast<std::size_t>(roundHalfEven(length)), character);
+// One bar of a pair: coloured on the screen, a plain line elsewhere.
+void barLine(Session& session, ReportDestination destination, const TextBar& bar, int16_t colour) {
   if (destination == ReportDestination::Screen) {
-    Display& display = session.pc.display;
-    display.setColor(colour);
-    display.printText(bar, false);
-    display.setColor(kLabelColour);
-    display.printText(label, true);
+    drawTextBar(session.pc.display, bar, colour);
   } else {
-    writeLine(session, destination, bar + label);
+    writeLine(session, destination, bar.blocks + bar.label);
   }
 }
 
@@ -83,15 +72,14 @@ void writeFullReport(Session& session, ReportKind kind, ReportDestination destin
   const ReportTexts& texts = session.edition.report;
   const bool toFile = kind == ReportKind::FullToFile;
   const std::string& machine = state.MachineNames[static_cast<std::size_t>(state.referenceMachine)];
-  for (int16_t m = 0; m <= 1; ++m) {
+  for (const int16_t mode : kChartedModes) {
     writeTitle(session, destination, toFile ? texts.fullFileTitleSuffix : texts.titleSuffix);
-    writeLine(session, destination,
-              texts.modeLabel + state.ModeNames[static_cast<std::size_t>(m + 1)]);
+    writeLine(session, destination, texts.modeLabel + state.ModeNames[modeNameIndexOf(mode)]);
     writeLine(session, destination,
               (toFile ? texts.referenceLabelFile : texts.referenceLabelPrinter) + machine);
     writeLine(session, destination, "");
-    for (int16_t t = 1; t <= 10; ++t) {
-      reportBarPair(session, i16(m * 10 + t), state.TestNames[static_cast<std::size_t>(t)],
+    for (int16_t t = 1; t <= kCpuSpeedTest; ++t) {
+      reportBarPair(session, slotOf(mode, t), state.TestNames[static_cast<std::size_t>(t)],
                     destination);
     }
     writeLine(session, destination, toFile ? " " : "");
@@ -101,11 +89,10 @@ void writeFullReport(Session& session, ReportKind kind, ReportDestination destin
   writeLine(session, destination, texts.detailHeading);
   writeLine(session, destination, texts.detailReferenceLabel + machine);
   const SlotRow& reference = state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)];
-  for (int16_t m = 0; m <= 1; ++m) {
-    writeLine(session, destination,
-              texts.detailModeLabel + state.ModeNames[static_cast<std::size_t>(m + 1)]);
-    for (int16_t t = 1; t <= 10; ++t) {
-      const auto slot = static_cast<std::size_t>(m * 10 + t);
+  for (const int16_t mode : kChartedModes) {
+    writeLine(session, destination, texts.detailModeLabel + state.ModeNames[modeNameIndexOf(mode)]);
+    for (int16_t t = 1; t <= kCpuSpeedTest; ++t) {
+      const auto slot = static_cast<std::size_t>(slotOf(mode, t));
       writeLine(session, destination,
                 numberText(state.ResultTable[slot]) + "-" + numberText(reference[slot]));
     }
@@ -118,7 +105,7 @@ void writeCpuReport(Session& session, ReportKind kind, ReportDestination destina
   const ReportTexts& texts = session.edition.report;
   writeTitle(session, destination, texts.titleSuffix);
   writeLine(session, destination, "");
-  const double result = state.ResultTable[20];
+  const double result = cpuScore(state);
   writeLine(session, destination,
             (kind == ReportKind::CpuToFile ? texts.verdictHeadFile : texts.verdictHeadPrinter) +
                 numberText(result));
@@ -126,15 +113,15 @@ void writeCpuReport(Session& session, ReportKind kind, ReportDestination destina
   // The first reference machine at least as fast as this one, or the
   // fastest when none is.
   int16_t i = 1;
-  while (i < state.machineCount &&
-         !(result <= state.ReferenceTable[static_cast<std::size_t>(i)][10])) {
+  while (i < state.machineCount && !(result <= referenceCpuValue(state, i))) {
     ++i;
   }
   auto verdictLine = [&](int16_t machine) {
-    const auto m = static_cast<std::size_t>(machine);
-    const double percent = std::floor(result * 100.0 / state.ReferenceTable[m][10]);
+    // Unlike the bars, these are plain percentages, multiplied first.
+    const double percent = std::floor(result * 100.0 / referenceCpuValue(state, machine));
     writeLine(session, destination,
-              formatNumberTrimmed(percent) + "%" + texts.comparisonWord + state.MachineNames[m]);
+              formatNumberTrimmed(percent) + "%" + texts.comparisonWord +
+                  state.MachineNames[static_cast<std::size_t>(machine)]);
   };
   verdictLine(i);
   if (i + 1 <= state.machineCount) verdictLine(i16(i + 1));
@@ -146,18 +133,17 @@ void reportBarPair(Session& session, int16_t slot, const std::string& testName,
                    ReportDestination destination) {
   const BenchmarkState& state = session.state;
   const auto s = static_cast<std::size_t>(slot);
-  const double result = state.ResultTable[s];
-  const double percent = percentAsShown(
-      result, state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)][s],
-      state.scoringMode);
-  const double top = percent > 100 ? percent : 100;
+  const double reference =
+      state.ReferenceTable[static_cast<std::size_t>(state.referenceMachine)][s];
   const bool screen = destination == ReportDestination::Screen;
+  const TextBarPair bars =
+      textBarPair(state.ResultTable[s], reference, state.scoringMode,
+                  screen ? kReferenceScreenCharacter : kReferencePrintCharacter,
+                  screen ? kThisScreenCharacter : kThisPrintCharacter);
 
   writeLine(session, destination, session.edition.report.barPairHeading + testName);
-  barLine(session, destination, 100, top, kReferenceColour,
-          screen ? kReferenceScreenCharacter : kReferencePrintCharacter);
-  barLine(session, destination, std::floor(percent), top, kThisColour,
-          screen ? kThisScreenCharacter : kThisPrintCharacter);
+  barLine(session, destination, bars.reference, kReferenceColour);
+  barLine(session, destination, bars.thisMachine, kThisColour);
 }
 
 void writeReport(Session& session, ReportKind kind) {

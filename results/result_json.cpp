@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/battery.h"
 #include "platform/fill_in.h"
 
 namespace galo {
@@ -137,12 +138,6 @@ std::string resultsToJson(const RunResults& r) {
 
 namespace {
 
-// A test's slot: 1-9 and 11-19 the graphics tests, 20 the CPU test. Slot 10
-// is only the chart's copy of slot 20 and is never measured.
-bool isMeasuredSlot(int16_t slot) {
-  return slot >= 1 && slot <= 20 && slot != 10;
-}
-
 RunResults readDocument(const json& document, const ResultFileTexts& texts) {
   if (!document.is_object() || !document.contains("format") ||
       document["format"] != kResultsFormat) {
@@ -205,7 +200,7 @@ RunResults readDocument(const json& document, const ResultFileTexts& texts) {
       const std::string at = where + ".tests[" + std::to_string(j) + "]";
       const json& t = tests[j];
       TestResult result;
-      result.slot = in.small(t, "slot", 1, 20, at);
+      result.slot = in.small(t, "slot", 1, kCpuSlot, at);
       if (!isMeasuredSlot(result.slot)) refuse(texts.notASlot, at + ".slot");
       // Two results of one test in one repetition would count as two
       // repetitions of it.
@@ -214,7 +209,7 @@ RunResults readDocument(const json& document, const ResultFileTexts& texts) {
           refuse(texts.repeatedSlot, at + ".slot", std::to_string(result.slot));
         }
       }
-      result.test = in.small(t, "test", 1, 10, at);
+      result.test = in.small(t, "test", 1, kCpuSpeedTest, at);
       result.name = in.text(t, "name", at);
       result.mode = in.text(t, "mode", at);
       result.elements = in.number(t, "elements", at);

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/percent_shown.h"
+#include "engine/battery.h"
+#include "engine/snapped_percent.h"
 #include "results/ratio_interval.h"
 
 namespace galo {
-
-double shownPercent(double score, double reference, ScoringMode scoringMode) {
-  if (reference <= 0) return 0;
-  return std::floor(percentAsShown(score, reference, scoringMode));
-}
 
 const char* scoringModeName(ScoringMode scoringMode) {
   switch (scoringMode) {
@@ -45,7 +41,7 @@ std::string modeName(const BenchmarkState& s, const Measurement& m, std::string 
 TestResult resultOf(const BenchmarkState& s, int16_t slot, std::string mode) {
   TestResult r;
   r.slot = slot;
-  r.test = static_cast<int16_t>(slot > 10 ? slot - 10 : slot);
+  r.test = testOfSlot(slot);
   r.name = s.TestNames[static_cast<std::size_t>(r.test)];
   const Measurement& m = s.Measured[static_cast<std::size_t>(slot)];
   r.mode = modeName(s, m, std::move(mode));
@@ -56,7 +52,7 @@ TestResult resultOf(const BenchmarkState& s, int16_t slot, std::string mode) {
   r.classicScore = s.ResultTable[static_cast<std::size_t>(slot)];
   r.referenceValue = s.ReferenceTable[static_cast<std::size_t>(s.referenceMachine)]
                                      [static_cast<std::size_t>(slot)];
-  r.percent = shownPercent(r.classicScore, r.referenceValue, s.scoringMode);
+  r.percent = wholeSnappedPercent(r.classicScore, r.referenceValue, s.scoringMode);
   return r;
 }
 
@@ -65,14 +61,12 @@ TestResult resultOf(const BenchmarkState& s, int16_t slot, std::string mode) {
 Repetition collectRepetition(const BenchmarkState& state, BatteryKind battery) {
   Repetition repetition;
   if (battery == BatteryKind::Full) {
-    for (int16_t test = 1; test <= 9; ++test) {
-      repetition.tests.push_back(resultOf(state, test, state.ModeNames[1]));
+    for (const BatteryStep& step : kFullBattery) {
       repetition.tests.push_back(
-          resultOf(state, static_cast<int16_t>(test + 10), state.ModeNames[2]));
+          resultOf(state, step.slot(), state.ModeNames[modeNameIndexOf(step.videoMode)]));
     }
-    repetition.tests.push_back(resultOf(state, 20, state.ModeNames[2]));
   } else {
-    repetition.tests.push_back(resultOf(state, 20, "text"));
+    repetition.tests.push_back(resultOf(state, kCpuSlot, "text"));
   }
   return repetition;
 }

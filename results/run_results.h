@@ -21,7 +21,7 @@ struct TestResult {
   double rate = 0;  // elements / seconds
   double classicScore = 0;
   double referenceValue = 0;
-  double percent = 0;  // as the chart and the report show it
+  double percent = 0;  // wholeSnappedPercent, as the chart and the report show it
   // Stopped and continued, or starved of the processor, while it ran: its
   // rate is no measure of the machine.
   bool disturbed = false;
@@ -51,10 +51,6 @@ struct RunResults {
   // repetitions are the batteries it finished.
   bool interrupted = false;
 };
-
-// The percentage of a score against its reference value as the chart and
-// the report show it (percentAsShown), rounded down; 0 without a reference.
-double shownPercent(double score, double reference, ScoringMode scoringMode);
 
 // The scoring mode as result files name it: "normal", "detailed", "scaled".
 const char* scoringModeName(ScoringMode scoringMode);

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/battery.h"
 #include "engine/sequences.h"
-#include "engine/timed_tests.h"
-#include "platform/pc_colour.h"
 #include "platform/platform_failure.h"
 #include "report/report.h"
 #include "results/results_table.h"
@@ -16,10 +15,9 @@ namespace galo {
 namespace {
 
 // What one timed run of a battery takes: the pause before it and its
-// time; the CPU test runs at least 20 seconds below 10.
+// time.
 double plannedSeconds(double testSeconds, int16_t test) {
-  const double timed = test == kCpuSpeedTest && testSeconds < 10 ? 20 : testSeconds;
-  return 1 + timed;
+  return kPauseSeconds + timedSeconds(test, testSeconds);
 }
 
 std::string minutesAndSeconds(double seconds) {
@@ -69,11 +67,12 @@ void runBatch(Session& session, const LongOptions& options) {
   if (s.scoringMode == ScoringMode::Detailed) pc.exitProgram(2, texts.detailedRefused);
 
   const BatteryKind battery = options.cpuOnly ? BatteryKind::CpuOnly : BatteryKind::Full;
-  const int testsPerBattery = battery == BatteryKind::Full ? 19 : 1;
+  const std::size_t testsPerBattery = battery == BatteryKind::Full ? kFullBatteryLength : 1;
+  const double cpuSeconds = plannedSeconds(s.testSeconds, kCpuSpeedTest);
   const double batterySeconds =
       battery == BatteryKind::Full
-          ? 18 * plannedSeconds(s.testSeconds, 1) + plannedSeconds(s.testSeconds, kCpuSpeedTest)
-          : plannedSeconds(s.testSeconds, kCpuSpeedTest);
+          ? static_cast<double>(kGraphicsStepCount) * plannedSeconds(s.testSeconds, 1) + cpuSeconds
+          : cpuSeconds;
   const std::string runs = std::to_string(options.repeat);
   const std::string tests = std::to_string(testsPerBattery);
   const std::string reportName = s.reportName;
@@ -92,9 +91,9 @@ void runBatch(Session& session, const LongOptions& options) {
       const double left = (options.repeat - repetition + 1) * batterySeconds - doneSeconds;
       ++done;
       doneSeconds += plannedSeconds(s.testSeconds, test);
-      const std::string mode = battery == BatteryKind::CpuOnly ? texts.textMode
-                               : videoMode == kVideo320x200    ? s.ModeNames[1]
-                                                               : s.ModeNames[2];
+      const std::string mode = battery == BatteryKind::CpuOnly
+                                   ? texts.textMode
+                                   : s.ModeNames[modeNameIndexOf(videoMode)];
       pc.console().showProgress(
           fillIn(texts.progress,
                  {std::to_string(repetition), runs, std::to_string(done), tests,
@@ -110,11 +109,7 @@ void runBatch(Session& session, const LongOptions& options) {
         if (repetition == 1) chosenMachine = s.referenceMachine;
         s.referenceMachine = chosenMachine;
       } else {
-        pc.display.setColor(PcColour::Black, PcColour::Black);
-        pc.display.clearScreen();
-        progress(session.edition.engine.cpuOnlyVideoMode, kCpuSpeedTest);
-        runTest(session, session.edition.engine.cpuOnlyVideoMode, kCpuSpeedTest);
-        s.runState = RunState::CpuTestDone;
+        runCpuOnly(session, progress);
       }
     } catch (const RunInterrupted& stop) {
       // The battery under way is dropped; the finished ones stand.

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/battery.h"
 #include "platform/platform_failure.h"
 #include "results/result_json.h"
 #include "results/results_table.h"
@@ -89,7 +90,7 @@ void listHistory(Session& session) {
       std::string cpu = "-";
       std::size_t disturbed = 0;
       for (const TestSummary& s : summarise(run)) {
-        if (s.slot == 20) cpu = fixed(s.classicScore, 0);
+        if (s.slot == kCpuSlot) cpu = fixed(s.classicScore, 0);
         disturbed += s.disturbed;
       }
       auto orDash = [](const std::string& text) { return text.empty() ? "-" : printable(text); };
@@ -127,7 +128,10 @@ std::string resolveRun(Session& session, const std::string& name) {
   const std::string folder = store.historyFolder(false);
   const std::vector<std::string> files = historyFiles(store, folder);
   if (back >= files.size()) {
-    throw PlatformFailure(fillIn(session.edition.results.noSuchRun, {name}));
+    // After a first run, "last~1 last" is the comparison most asked for:
+    // the message says what is missing for it.
+    const ResultsTexts& t = session.edition.results;
+    throw PlatformFailure(fillIn(files.size() == 1 ? t.onlyOneRun : t.noSuchRun, {name}));
   }
   return folder + "/" + files[files.size() - 1 - back];
 }

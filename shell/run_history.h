@@ -13,7 +13,7 @@ namespace galo {
 // A run named on the command line: "last" is the newest run of the
 // history, "last~1" the one before it, and so on; anything else is a file
 // name as it stands. Throws PlatformFailure when the history has no such
-// run.
+// run, saying so apart when it holds one run only.
 std::string resolveRun(Session& session, const std::string& name);
 
 }  // namespace galo

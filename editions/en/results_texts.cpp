@@ -90,6 +90,7 @@ ResultsTexts englishResultsTexts() {
   t.historySkipped = "warning: skipped {}";
   t.historyEmpty = "No runs kept yet in {}";
   t.noSuchRun = "{}: the history holds no such run";
+  t.onlyOneRun = "{}: the history holds only one run, and a comparison needs two";
   t.compareRatio = "ratio";
   t.withinNoise = "within noise";
   t.faster = "faster";

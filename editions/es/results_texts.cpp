@@ -94,6 +94,7 @@ ResultsTexts spanishResultsTexts() {
   t.historySkipped = "aviso: se omite {}";
   t.historyEmpty = "Aún no hay ejecuciones guardadas en {}";
   t.noSuchRun = "{}: el historial no tiene esa ejecución";
+  t.onlyOneRun = "{}: el historial tiene una sola ejecución, y una comparación necesita dos";
   t.compareRatio = "cociente";
   t.withinNoise = "dentro del ruido";
   t.faster = "más rápido";

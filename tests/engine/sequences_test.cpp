@@ -174,5 +174,49 @@ TEST(RunCpuOnly, MeasuresOnABlackTextScreen) {
   }
 }
 
+// The hook a batch run shows its progress with is called before each timed
+// run, with the run's mode and test, and only for the runs that happen; the
+// full battery and the CPU-only item take it alike.
+TEST(BeforeTest, IsCalledBeforeEachRunThatHappens) {
+  struct Case {
+    const char* name;
+    MenuItem item;
+    RunState before;
+    std::vector<std::string> calls;
+  };
+  std::vector<std::string> fullBattery;
+  for (int test = 1; test <= 9; ++test) {
+    fullBattery.push_back("0/" + std::to_string(test));
+    fullBattery.push_back("1/" + std::to_string(test));
+  }
+  std::vector<std::string> withCpu = fullBattery;
+  withCpu.push_back("1/10");
+  const Case cases[] = {
+      {"full battery", MenuItem::FullTest, RunState::NothingMeasured, withCpu},
+      {"full battery, CPU kept", MenuItem::FullTest, RunState::CpuTestDone, fullBattery},
+      {"CPU only", MenuItem::CpuOnly, RunState::NothingMeasured, {"3/10"}},
+      {"CPU only, measured", MenuItem::CpuOnly, RunState::CpuTestDone, {}},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    useSteppedClock(m, 0.5);
+    m.state.testSeconds = 1;
+    m.state.runState = c.before;
+    std::vector<std::string> calls;
+    const BeforeTest hook = [&](int16_t videoMode, int16_t test) {
+      calls.push_back(std::to_string(videoMode) + "/" + std::to_string(test));
+      // Nothing of the run has been measured yet.
+      const int16_t slot = static_cast<int16_t>(test + (videoMode == 0 ? 0 : 10));
+      EXPECT_EQ(m.state.Measured[static_cast<size_t>(slot)].elements, 0) << c.name;
+    };
+    if (c.item == MenuItem::FullTest) {
+      measureFullBattery(m.session, hook);
+    } else {
+      runCpuOnly(m.session, hook);
+    }
+    EXPECT_EQ(calls, c.calls) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace galo

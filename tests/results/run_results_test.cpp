@@ -34,14 +34,6 @@ TEST(RunStatistics, MedianRangeAndVariation) {
   }
 }
 
-TEST(RunStatistics, PercentAsTheChartShowsIt) {
-  EXPECT_EQ(shownPercent(95, 100, ScoringMode::Normal), 100);   // snapped in normal scoring
-  EXPECT_EQ(shownPercent(95, 100, ScoringMode::Detailed), 95);  // not in detailed scoring
-  EXPECT_EQ(shownPercent(90, 100, ScoringMode::Normal), 90);    // exactly 10 off stays
-  EXPECT_EQ(shownPercent(1509, 10, ScoringMode::Normal), 15090);
-  EXPECT_EQ(shownPercent(1, 3, ScoringMode::Normal), 33);  // rounded down
-}
-
 TestResult test(int16_t slot, double rate, const char* mode = "320x200x256") {
   TestResult t;
   t.slot = slot;

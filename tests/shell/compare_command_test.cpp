@@ -195,5 +195,42 @@ TEST(RunHistory, ShowsLabelBuildSecondsRepetitionsAndDisturbedTests) {
       << out;
 }
 
+// After a first run the history holds one run, and "last~1 last" is the
+// comparison most asked for: the message says that a second run is
+// missing, in each edition. Further back than two runs is only no such run.
+TEST(RunHistory, AComparisonAfterASingleRunSaysItNeedsTwo) {
+  struct Case {
+    const Edition& edition;
+    std::vector<std::string> compared;
+    int runsKept;
+    std::string says;
+  };
+  const std::string englishOne = ": the history holds only one run, and a comparison needs two";
+  const std::string spanishOne =
+      ": el historial tiene una sola ejecución, y una comparación necesita dos";
+  const Case cases[] = {
+      {englishEdition(), {"last~1", "last"}, 1, "last~1" + englishOne},
+      {englishEdition(), {"last", "last~1"}, 1, "last~1" + englishOne},
+      {englishEdition(), {"a.json", "last~2"}, 1, "last~2" + englishOne},
+      {spanishEdition(), {"last~1", "last"}, 1, "last~1" + spanishOne},
+      {englishEdition(), {"last~2", "last"}, 2, "last~2: the history holds no such run"},
+      {spanishEdition(), {"last~2", "last"}, 2, "last~2: el historial no tiene esa ejecución"},
+  };
+  for (const Case& c : cases) {
+    testkit::ShellWorld w({.edition = &c.edition});
+    w.store.files["a.json"] = resultsFile();
+    for (int run = 0; run < c.runsKept; ++run) {
+      w.store.files["/history/2024-05-01T12-00-0" + std::to_string(run) + "Z-en.json"] =
+          resultsFile();
+    }
+    std::vector<std::string> arguments{"--compare"};
+    arguments.insert(arguments.end(), c.compared.begin(), c.compared.end());
+    const ProgramExit exit = w.run(arguments);
+    EXPECT_EQ(exit.status, 2) << c.says;
+    EXPECT_EQ(exit.note, c.says);
+    EXPECT_EQ(w.console.output, "") << c.says;
+  }
+}
+
 }  // namespace
 }  // namespace galo
