@@ -52,13 +52,14 @@ batch() {  # NAME PROCESSOR [more options]: a CPU-only batch in the background
     --json="$name.json" "$@" >"$name.out" 2>"$name.err" </dev/null &
 }
 
-# The CPU test runs 20 s after a pause of 1 s: two seconds of processor time
-# put the program inside its timed loop. It is stopped there until the
-# system says so, and continued.
+# The CPU test runs 20 s after a pause of 1 s: one and a half seconds of
+# processor time put the program inside its timed loop, and a run starved
+# to a tenth of a processor by a busy machine still gets there before the
+# test ends. It is stopped there until the system says so, and continued.
 in_cpu_test() {
   local ticks
   ticks=$(cpu_ticks "$1") || fail "the disturbed run ended before its CPU test"
-  ((ticks >= 200))
+  ((ticks >= 150))
 }
 stop_and_continue() {
   local pid=$1
