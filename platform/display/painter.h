@@ -27,7 +27,11 @@ class Painter {
       : pixels_(framebuffer.data()), width_(framebuffer.width()), height_(framebuffer.height()) {}
 
   void plot(int x, int y, uint8_t colour) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    // One unsigned comparison a coordinate: a negative one wraps above any size.
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(width_) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(height_)) {
+      return;
+    }
     pixels_[static_cast<size_t>(y * width_ + x)] = colour;
   }
   void fillSpan(int y, int x1, int x2, uint8_t colour);  // x1 <= x2
