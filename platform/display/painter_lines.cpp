@@ -36,7 +36,10 @@ uint16_t rotateLeft(uint16_t pattern, int64_t steps) {
 
 }  // namespace
 
-void Painter::fillSpan(int y, int x1, int x2, uint8_t colour) {
+// Out of line: inlined into strokeLine, which takes it for horizontal
+// lines, it changed how GCC laid out the line's own loop, and lines drew a
+// fifth slower in the display benchmark's line rows.
+[[gnu::noinline]] void Painter::fillSpan(int y, int x1, int x2, uint8_t colour) {
   if (y < 0 || y >= height_) return;
   x1 = std::max(x1, 0);
   x2 = std::min(x2, width_ - 1);
