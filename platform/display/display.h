@@ -2,14 +2,22 @@
 // The emulated PC's video memory and every display service the program
 // calls. The video memory is the single truth: drawing services write into
 // it, presenters and tests only read it.
+//
+// The display is three parts. Its state (mode, text screen, cursor,
+// colours, pen, change count) is one plain value, the framebuffer of the
+// graphics modes stands beside it, and the services below work over both:
+// they apply the mode's colour rule, the pen and the change count, and
+// leave the pixels of a figure to a Painter drawing into the framebuffer.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/display/display_state.h"
+#include "platform/display/framebuffer.h"
+#include "platform/display/painter.h"
 #include "platform/platform_failure.h"
 #include "platform/screen_modes.h"
 
@@ -17,22 +25,10 @@ namespace galo {
 
 enum class LineKind : int16_t { Line, Box, FilledBox };
 
-inline constexpr uint16_t kSolidPattern = 0xFFFF;
-
-// One cell of the 80 x 25 text screen: a code page 437 code and a PC
-// attribute (blink << 7 | background << 4 | foreground).
-struct TextCell {
-  uint8_t code = 32;
-  uint8_t attribute = 0x07;
-  bool operator==(const TextCell&) const = default;
-};
-
 class Display {
  public:
-  static constexpr int kTextModeColumns = figuresOf(ScreenMode::TextMode).textColumns;
-  static constexpr int kTextModeRows = figuresOf(ScreenMode::TextMode).textRows;
-
-  Display();
+  static constexpr int kTextModeColumns = DisplayState::kTextModeColumns;
+  static constexpr int kTextModeRows = DisplayState::kTextModeRows;
 
   // ---- Services, as the program calls them. Rows and columns count from 1,
   // pixels from (0, 0) at the top left. Everything is clipped at the edges.
@@ -67,16 +63,18 @@ class Display {
    public:
     // Throws PlatformFailure when the display is in another mode: its
     // framebuffer may be smaller than M's.
-    explicit PixelRun(Display& display) : display_(display), pixels_(display.pixels_.data()) {
-      if (display.mode_ != M) throw PlatformFailure("a pixel run in a mode the display is not in");
+    explicit PixelRun(Display& display) : display_(display), pixels_(display.framebuffer_.data()) {
+      if (display.state_.mode != M) {
+        throw PlatformFailure("a pixel run in a mode the display is not in");
+      }
     }
     PixelRun(const PixelRun&) = delete;
     PixelRun& operator=(const PixelRun&) = delete;
     ~PixelRun() {
       if (pixelsSet_ == 0) return;
-      display_.penX_ = lastX_;
-      display_.penY_ = lastY_;
-      display_.changeCount_ += pixelsSet_;
+      display_.state_.penX = lastX_;
+      display_.state_.penY = lastY_;
+      display_.state_.changeCount += pixelsSet_;
     }
 
     void set(int16_t x, int16_t y, int16_t colour) {
@@ -107,41 +105,41 @@ class Display {
   void drawCommands(std::string_view commands);
 
   // ---- What presenters and tests read.
-  ScreenMode mode() const { return mode_; }
-  bool isGraphics() const { return mode_ != ScreenMode::TextMode; }
-  int pixelWidth() const { return width_; }         // 0 in text mode
-  int pixelHeight() const { return height_; }       // 0 in text mode
-  int textRows() const { return textRows_; }        // 25, 25 or 30
-  int textColumns() const { return textColumns_; }  // 80, 40 or 80
+  ScreenMode mode() const { return state_.mode; }
+  bool isGraphics() const { return state_.mode != ScreenMode::TextMode; }
+  int pixelWidth() const { return state_.figures().pixelWidth; }    // 0 in text mode
+  int pixelHeight() const { return state_.figures().pixelHeight; }  // 0 in text mode
+  int textRows() const { return state_.figures().textRows; }        // 25, 25 or 30
+  int textColumns() const { return state_.figures().textColumns; }  // 80, 40 or 80
   // Text-mode cells, 1-based.
   const TextCell& cell(int row, int column) const {
-    return cells_[static_cast<size_t>((row - 1) * kTextModeColumns + (column - 1))];
+    return state_.cells[static_cast<size_t>((row - 1) * kTextModeColumns + (column - 1))];
   }
-  std::span<const TextCell> cells() const { return cells_; }
+  std::span<const TextCell> cells() const { return state_.cells; }
   // Graphics framebuffer, row-major, one palette index a pixel.
-  uint8_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y * width_ + x)]; }
-  std::span<const uint8_t> pixels() const { return {pixels_.data(), pixels_.size()}; }
-  int cursorRow() const { return cursorRow_; }
-  int cursorColumn() const { return cursorColumn_; }
-  bool cursorVisible() const { return cursorVisible_; }
-  int16_t foreground() const { return foreground_; }
-  int16_t background() const { return background_; }
-  int windowTop() const { return windowTop_; }
-  int windowBottom() const { return windowBottom_; }
+  uint8_t pixel(int x, int y) const { return framebuffer_.at(x, y); }
+  std::span<const uint8_t> pixels() const { return framebuffer_.pixels(); }
+  int cursorRow() const { return state_.cursorRow; }
+  int cursorColumn() const { return state_.cursorColumn; }
+  bool cursorVisible() const { return state_.cursorVisible; }
+  int16_t foreground() const { return state_.foreground; }
+  int16_t background() const { return state_.background; }
+  int windowTop() const { return state_.windowTop; }
+  int windowBottom() const { return state_.windowBottom; }
   // Grows with every change a presenter must show, so that a presenter can
   // skip a refresh when nothing changed.
-  uint64_t changeCount() const { return changeCount_; }
+  uint64_t changeCount() const { return state_.changeCount; }
   // False until the program first clears the screen or sets a mode. Until
   // then text is written straight at the terminal's cursor, like a DOS
   // program printing to the console before it takes the screen over.
-  bool ownsScreen() const { return ownsScreen_; }
+  bool ownsScreen() const { return state_.ownsScreen; }
   // The text printed while the screen was not yet owned, in order, with
   // "\n" for each line break; the caller takes it and it is cleared.
   // Taking it is not a change of the screen, so a presenter may do it.
   std::string takeTeletype() const;
   // Puts text taken with takeTeletype back in front of what is waiting, for
   // a copy of the screen that replaces one whose text was never shown.
-  void restoreTeletype(std::string_view text) const { teletype_.insert(0, text); }
+  void restoreTeletype(std::string_view text) const { state_.teletype.insert(0, text); }
 
   // ---- For a copy of the screen that carries its framebuffer apart (the
   // video device hands the 16-colour framebuffer over packed, two pixels a
@@ -149,8 +147,10 @@ class Display {
   // can see but the pixels, which stay as they were (none, in a copy that
   // only carries the rest); framebufferToFill then sizes this display's
   // framebuffer for its mode and gives it to be written, every pixel.
-  void copyAllButFramebuffer(const Display& from);
-  std::span<uint8_t> framebufferToFill();
+  void copyAllButFramebuffer(const Display& from) { state_ = from.state_; }
+  std::span<uint8_t> framebufferToFill() {
+    return framebuffer_.resizeToFill(pixelWidth(), pixelHeight());
+  }
 
  private:
   void putCharacter(uint8_t code);
@@ -158,12 +158,8 @@ class Display {
   void scrollWindowUp();
   void clearTextRows(int top, int bottom);
   void paintGlyphCell(int row, int column, uint8_t code);  // graphics modes
-  void scrollGraphicsWindowUp();                           // graphics modes
   uint8_t textAttribute() const;
 
-  // Drawing internals. Every pixel a drawing service sets goes through
-  // plotClipped, fillSpan or a routine that clips its whole extent once
-  // before it writes, so nothing outside the framebuffer is ever touched.
   uint8_t modeColour(int value) const;       // low 8 bits, 15 at most in 16 colours
   uint8_t drawColour(int16_t colour) const;  // the same, with -1 as the foreground
   // modeColour for a mode M known when compiling.
@@ -173,42 +169,15 @@ class Display {
     if constexpr (M == ScreenMode::Gfx640x480x16) return static_cast<uint8_t>(std::min(value, 15));
     return static_cast<uint8_t>(value);
   }
-  void plotClipped(int x, int y, uint8_t colour) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<size_t>(y * width_ + x)] = colour;
+  BlockFormat blockFormat() const {
+    return state_.mode == ScreenMode::Gfx640x480x16 ? BlockFormat::FourPlanes
+                                                    : BlockFormat::BytePerPixel;
   }
-  void fillSpan(int y, int x1, int x2, uint8_t colour);  // x1 <= x2
-  void fillRect(int x1, int y1, int x2, int y2, uint8_t colour);
-  void strokeLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern);
-  void strokeBoxOutline(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern);
-  void strokeEllipse(int cx, int cy, int radiusX, int radiusY, uint8_t colour);
-  size_t blockBytesNeeded(long width, long height) const;
+  Painter painter() { return Painter(framebuffer_); }
 
-  ScreenMode mode_ = ScreenMode::TextMode;
-  int width_ = 0;
-  int height_ = 0;
-  int textRows_ = kTextModeRows;
-  int textColumns_ = kTextModeColumns;
-  int cellWidth_ = 8;
-  int cellHeight_ = 16;
-  std::vector<TextCell> cells_;
-  std::vector<uint8_t> pixels_;
-  int cursorRow_ = 1;
-  int cursorColumn_ = 1;
-  bool cursorVisible_ = true;
-  bool wrapPending_ = false;
-  int windowTop_ = 1;
-  int windowBottom_ = kTextModeRows;
-  int16_t foreground_ = 7;
-  int16_t background_ = 0;
-  int penX_ = 0;
-  int penY_ = 0;
-  int16_t penColour_ = 15;
-  uint64_t changeCount_ = 0;
-  std::vector<uint32_t> fillSeeds_;  // kept between flood fills to spare allocations
-  bool ownsScreen_ = false;
-  mutable std::string teletype_;
-  // A member added here is copied by copyAllButFramebuffer too.
+  DisplayState state_;
+  Framebuffer framebuffer_;
+  std::vector<uint32_t> fillSeeds_;  // the flood fill's scratch, not part of the screen
 };
 
 }  // namespace galo

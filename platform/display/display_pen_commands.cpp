@@ -83,13 +83,15 @@ int clampCoordinate(int64_t value) {
 
 void Display::drawCommands(std::string_view commands) {
   CommandReader reader(commands);
+  DisplayState& s = state_;
   bool moveOnly = false;
   auto moveTo = [&](int64_t x, int64_t y) {
     const int toX = clampCoordinate(x);
     const int toY = clampCoordinate(y);
-    if (!moveOnly) strokeLine(penX_, penY_, toX, toY, drawColour(penColour_), kSolidPattern);
-    penX_ = toX;
-    penY_ = toY;
+    if (!moveOnly)
+      painter().strokeLine(s.penX, s.penY, toX, toY, drawColour(s.penColour), kSolidPattern);
+    s.penX = toX;
+    s.penY = toY;
     moveOnly = false;
   };
   while (!reader.atEnd()) {
@@ -100,7 +102,7 @@ void Display::drawCommands(std::string_view commands) {
         break;
       case 'C':
         if (auto n = reader.number())
-          penColour_ = static_cast<int16_t>(std::clamp<int64_t>(n->value, -32768, 32767));
+          s.penColour = static_cast<int16_t>(std::clamp<int64_t>(n->value, -32768, 32767));
         break;
       case 'U':
       case 'D':
@@ -117,7 +119,7 @@ void Display::drawCommands(std::string_view commands) {
         if (command == 'D' || command == 'F' || command == 'G') dy = count;
         if (command == 'L' || command == 'G' || command == 'H') dx = -count;
         if (command == 'R' || command == 'E' || command == 'F') dx = count;
-        moveTo(int64_t{penX_} + dx, int64_t{penY_} + dy);
+        moveTo(int64_t{s.penX} + dx, int64_t{s.penY} + dy);
         break;
       }
       case 'M': {
@@ -128,7 +130,7 @@ void Display::drawCommands(std::string_view commands) {
         const auto second = reader.number();
         if (!second) break;
         if (first->hasSign) {
-          moveTo(int64_t{penX_} + first->value, int64_t{penY_} + second->value);
+          moveTo(int64_t{s.penX} + first->value, int64_t{s.penY} + second->value);
         } else {
           moveTo(first->value, second->value);
         }
@@ -138,7 +140,7 @@ void Display::drawCommands(std::string_view commands) {
         break;  // anything else is ignored, one character at a time
     }
   }
-  ++changeCount_;
+  ++s.changeCount;
 }
 
 }  // namespace galo

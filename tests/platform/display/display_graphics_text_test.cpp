@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <utility>
 
 #include "platform/display/display.h"
 #include "platform/display/display_test_support.h"
@@ -114,6 +115,19 @@ TEST(DisplayGraphicsText, ScrollingMovesOnlyTheTextWindow) {
   EXPECT_EQ(d.pixel(100, 10 * 16), 5);     // row 11, below it
   EXPECT_EQ(d.pixel(100, 9 * 16), 0);      // the window's new last row is blank
   EXPECT_EQ(d.pixel(100, 4 * 16), 5);      // its first row moved up and away
+
+  // A window of one row has nothing to move up: a line break blanks it.
+  for (const auto& [mode, cellHeight] :
+       {std::pair{ScreenMode::Gfx320x200x256, 8}, std::pair{ScreenMode::Gfx640x480x16, 16}}) {
+    Display one;
+    one.setScreenMode(mode);
+    one.drawLine(0, 0, 319, 199, 5, kSolidPattern, LineKind::FilledBox);
+    one.setTextWindow(7, 7);
+    one.printText("W", true);
+    for (int y = 6 * cellHeight; y < 7 * cellHeight; ++y) EXPECT_EQ(one.pixel(100, y), 0) << y;
+    EXPECT_EQ(one.pixel(100, 6 * cellHeight - 1), 5);
+    EXPECT_EQ(one.pixel(100, 7 * cellHeight), 5);
+  }
 }
 
 // The tables cover every code: blanks are empty, every visible character

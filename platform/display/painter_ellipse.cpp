@@ -1,20 +1,13 @@
-// Circle outlines, drawn as ellipses so that they look round on a 4:3
-// screen: the 640 x 480 mode has square pixels, while in 320 x 200 a pixel
-// is 6/5 as tall as it is wide, so the vertical radius shrinks by 5/6.
+// Ellipse outlines by the midpoint walk, found and drawn a run of points
+// at a time.
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/display/display.h"
-#include "platform/numbers.h"
+#include "platform/display/painter.h"
 
 namespace galo {
 namespace {
-
-// Radii beyond the coordinate range only draw arcs far outside the screen;
-// capping them keeps the cost of a wild radius bounded.
-constexpr double kLargestRadius = 32767.0;
 
 // The points of one quadrant of an ellipse, in the order the midpoint
 // walk finds them: x never decreases and y never increases. Mirrored into
@@ -158,8 +151,8 @@ class QuadrantPoints {
 // the four quadrants. A circle's quadrant is symmetric about its diagonal
 // (checked for every radius up to 32767), so for a circle the walk stops
 // where x passes y and each point is mirrored across the diagonal as well.
-void Display::strokeEllipse(int cx, int cy, int radiusX, int radiusY, uint8_t colour) {
-  if (pixels_.empty()) return;
+void Painter::strokeEllipse(int cx, int cy, int radiusX, int radiusY, uint8_t colour) {
+  if (width_ == 0 || height_ == 0) return;
   if (radiusX == 0 || radiusY == 0) {
     strokeLine(cx - radiusX, cy - radiusY, cx + radiusX, cy + radiusY, colour, kSolidPattern);
     return;
@@ -170,7 +163,7 @@ void Display::strokeEllipse(int cx, int cy, int radiusX, int radiusY, uint8_t co
     return;
   }
   const bool circle = radiusX == radiusY;
-  QuadrantPoints points(pixels_.data(), width_, height_, cx, cy, colour);
+  QuadrantPoints points(pixels_, width_, height_, cx, cy, colour);
   int count = 0;
   auto add = [&](int64_t px, int64_t py) {
     points.set(count, px, py, circle);
@@ -217,17 +210,6 @@ void Display::strokeEllipse(int cx, int cy, int radiusX, int radiusY, uint8_t co
     }
   }
   points.flush(count, circle);
-}
-
-void Display::drawCircle(int16_t cx, int16_t cy, double radius, int16_t colour) {
-  if (std::isfinite(radius) && radius >= 0) {
-    const double r = std::min(radius, kLargestRadius);
-    const double verticalScale = mode_ == ScreenMode::Gfx320x200x256 ? 5.0 / 6.0 : 1.0;
-    strokeEllipse(cx, cy, roundToInt16(r), roundToInt16(r * verticalScale), drawColour(colour));
-  }
-  penX_ = cx;
-  penY_ = cy;
-  ++changeCount_;
 }
 
 }  // namespace galo

@@ -9,10 +9,11 @@
 // nibbles, high nibble first (16 colours), inside that room.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/display/display.h"
+#include "platform/display/painter.h"
 #include "platform/platform_failure.h"
 
 #if defined(__SSE2__)
@@ -28,27 +29,26 @@ namespace {
 
 constexpr size_t kHeaderBytes = 4;
 
-size_t rowBytes(ScreenMode mode, long width) {
+size_t rowBytes(BlockFormat format, long width) {
   const auto w = static_cast<size_t>(width);
-  return mode == ScreenMode::Gfx640x480x16 ? 4 * ((w + 7) / 8) : w;
+  return format == BlockFormat::FourPlanes ? 4 * ((w + 7) / 8) : w;
+}
+
+size_t blockBytesNeeded(BlockFormat format, long width, long height) {
+  return kHeaderBytes + rowBytes(format, width) * static_cast<size_t>(height);
 }
 
 }  // namespace
 
-size_t Display::blockBytesNeeded(long width, long height) const {
-  return kHeaderBytes + rowBytes(mode_, width) * static_cast<size_t>(height);
-}
-
 // Pixels of the rectangle that lie off the screen are stored as 0, so the
 // block keeps the size the caller asked for.
-void Display::captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                           std::span<uint16_t> buffer) {
-  if (!isGraphics()) throw PlatformFailure("Block capture needs a graphics mode");
+void Painter::captureBlock(int x1, int y1, int x2, int y2, BlockFormat format,
+                           std::span<uint16_t> buffer) const {
   const int left = std::min(x1, x2);
   const int top = std::min(y1, y2);
   const long width = std::abs(long{x2} - x1) + 1;
   const long height = std::abs(long{y2} - y1) + 1;
-  const size_t needed = blockBytesNeeded(width, height);
+  const size_t needed = blockBytesNeeded(format, width, height);
   const size_t available = buffer.size() * 2;
   if (available < needed || width > 0xFFFF || height > 0xFFFF) {
     throw PlatformFailure("Block buffer too small: a " + std::to_string(width) + " x " +
@@ -59,13 +59,13 @@ void Display::captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   buffer[0] = static_cast<uint16_t>(width);
   buffer[1] = static_cast<uint16_t>(height);
   auto* bytes = reinterpret_cast<uint8_t*>(buffer.data()) + kHeaderBytes;
-  const size_t stride = rowBytes(mode_, width);
-  const bool nibbles = mode_ == ScreenMode::Gfx640x480x16;
+  const size_t stride = rowBytes(format, width);
+  const bool nibbles = format == BlockFormat::FourPlanes;
   for (long row = 0; row < height; ++row) {
     const long y = top + row;
     if (y < 0 || y >= height_) continue;
     uint8_t* out = bytes + static_cast<size_t>(row) * stride;
-    const uint8_t* line = pixels_.data() + y * width_;
+    const uint8_t* line = pixels_ + y * width_;
     const long from = std::max<long>(0, -left);
     const long to = std::min<long>(width - 1, width_ - 1 - left);
     if (!nibbles) {
@@ -252,24 +252,22 @@ void pasteNibbleRows(const PastePlan plan, long firstRow) {
 
 // Exclusive or with what is on the screen, so that a second paste at the
 // same place restores it. The parts of the block off the screen are left
-// out. The mode and the block's width choose how the rows are combined.
-void Display::pasteBlock(int16_t x, int16_t y, std::span<const uint16_t> buffer) {
-  if (!isGraphics()) return;
+// out. The format and the block's width choose how the rows are combined.
+void Painter::pasteBlock(int x, int y, BlockFormat format, std::span<const uint16_t> buffer) {
   if (buffer.size() < 2) throw PlatformFailure("Block buffer holds no block");
   const long width = buffer[0];
   const long height = buffer[1];
-  const size_t needed = blockBytesNeeded(width, height);
+  const size_t needed = blockBytesNeeded(format, width, height);
   if (buffer.size() * 2 < needed) {
     throw PlatformFailure("Block buffer shorter than the " + std::to_string(width) + " x " +
                           std::to_string(height) + " block it describes");
   }
-  ++changeCount_;
   PastePlan plan{};
   plan.block = reinterpret_cast<const uint8_t*>(buffer.data()) + kHeaderBytes;
   plan.blockEnd = reinterpret_cast<const uint8_t*>(buffer.data() + buffer.size());
-  plan.stride = rowBytes(mode_, width);
-  plan.pixels = pixels_.data();
-  plan.pixelsEnd = pixels_.data() + pixels_.size();
+  plan.stride = rowBytes(format, width);
+  plan.pixels = pixels_;
+  plan.pixelsEnd = pixels_ + static_cast<ptrdiff_t>(width_) * height_;
   plan.screenWidth = width_;
   plan.x = x;
   plan.y = y;
@@ -281,7 +279,7 @@ void Display::pasteBlock(int16_t x, int16_t y, std::span<const uint16_t> buffer)
   plan.lastRow = std::min<long>(height - 1, height_ - 1 - long{y});
   if (plan.firstRow > plan.lastRow) return;
 
-  const bool nibbles = mode_ == ScreenMode::Gfx640x480x16;
+  const bool nibbles = format == BlockFormat::FourPlanes;
 #if GALO_PASTE_AVX2
   if (plan.count <= 32 && hasAvx2() && (!nibbles || plan.from % 2 == 0)) {
     const long rest = pasteRowsAvx2(plan, nibbles);

@@ -13,8 +13,8 @@
 // be the memory's, not the loop's.
 #include <cstring>
 
-#include "platform/display/display.h"
 #include "platform/display/display_row_fill.h"
+#include "platform/display/painter.h"
 
 namespace galo {
 namespace {
@@ -67,13 +67,9 @@ struct Span {
 
 }  // namespace
 
-void Display::floodFill(int16_t x, int16_t y, int16_t colour) {
-  ++changeCount_;
-  penX_ = x;
-  penY_ = y;
+void Painter::floodFill(int x, int y, uint8_t fill, std::vector<uint32_t>& seeds) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const uint8_t fill = drawColour(colour);
-  uint8_t* const base = pixels_.data();
+  uint8_t* const base = pixels_;
   const int w = width_;
   const int h = height_;
   if (base[y * w + x] == fill) return;
@@ -81,17 +77,17 @@ void Display::floodFill(int16_t x, int16_t y, int16_t colour) {
   auto fillRightward = scans.rightward;
   auto fillLeftward = scans.leftward;
 
-  fillSeeds_.clear();
+  seeds.clear();
   auto push = [&](int row, int left, int right, bool down) {
     if (down ? row + 1 >= h : row == 0) return;  // no row on that side
-    fillSeeds_.push_back(static_cast<uint32_t>(row) << 16 | static_cast<uint32_t>(left));
-    fillSeeds_.push_back(static_cast<uint32_t>(right) << 1 | (down ? 1U : 0U));
+    seeds.push_back(static_cast<uint32_t>(row) << 16 | static_cast<uint32_t>(left));
+    seeds.push_back(static_cast<uint32_t>(right) << 1 | (down ? 1U : 0U));
   };
   auto pop = [&] {
-    const uint32_t second = fillSeeds_.back();
-    fillSeeds_.pop_back();
-    const uint32_t first = fillSeeds_.back();
-    fillSeeds_.pop_back();
+    const uint32_t second = seeds.back();
+    seeds.pop_back();
+    const uint32_t first = seeds.back();
+    seeds.pop_back();
     return Span{static_cast<int>(first >> 16), static_cast<int>(first & 0xFFFF),
                 static_cast<int>(second >> 1), (second & 1) != 0};
   };
@@ -111,7 +107,7 @@ void Display::floodFill(int16_t x, int16_t y, int16_t colour) {
   }
   while (true) {
     if (!following) {
-      if (fillSeeds_.empty()) break;
+      if (seeds.empty()) break;
       span = pop();
     }
     following = false;

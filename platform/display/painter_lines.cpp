@@ -1,4 +1,4 @@
-// Lines, box outlines and filled boxes.
+// Lines, box outlines, spans and filled boxes.
 //
 // A line is stepped along its major axis; the minor coordinate at step t is
 // t * minor / major rounded (halves away from the start), which the error
@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
-#include "platform/display/display.h"
+#include "platform/display/display_row_fill.h"
+#include "platform/display/painter.h"
 
 namespace galo {
 namespace {
@@ -34,10 +36,35 @@ uint16_t rotateLeft(uint16_t pattern, int64_t steps) {
 
 }  // namespace
 
-// The pattern is read most significant bit first, starting at (x1, y1),
-// one bit a pixel, and repeats every 16 pixels.
-void Display::strokeLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern) {
-  if (pixels_.empty()) return;
+// Out of line: inlined into strokeLine, which takes it for horizontal
+// lines, it changed how GCC laid out the line's own loop, and lines drew a
+// fifth slower in the display benchmark's line rows.
+[[gnu::noinline]] void Painter::fillSpan(int y, int x1, int x2, uint8_t colour) {
+  if (y < 0 || y >= height_) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, width_ - 1);
+  if (x1 > x2) return;
+  std::memset(pixels_ + static_cast<size_t>(y * width_ + x1), colour,
+              static_cast<size_t>(x2 - x1 + 1));
+}
+
+void Painter::fillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, width_ - 1);
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, height_ - 1);
+  if (x1 > x2 || y1 > y2) return;
+  const auto count = static_cast<size_t>(x2 - x1 + 1);
+  uint8_t* row = pixels_ + static_cast<size_t>(y1 * width_ + x1);
+  uint8_t* const end = pixels_ + static_cast<size_t>((y2 + 1) * width_ + x1);
+  const ptrdiff_t w = width_;
+  bestBoxRowFill()(row, end, w, count, colour);
+}
+
+void Painter::strokeLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern) {
+  if (width_ == 0 || height_ == 0) return;
   if (y1 == y2 && pattern == kSolidPattern) {
     fillSpan(y1, std::min(x1, x2), std::max(x1, x2), colour);
     return;
@@ -87,7 +114,7 @@ void Display::strokeLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_
   const int64_t y = xMajor ? minorAt : majorAt;
   const ptrdiff_t majorStep = xMajor ? majorSign : majorSign * width_;
   const ptrdiff_t minorStep = xMajor ? minorSign * width_ : minorSign;
-  uint8_t* out = pixels_.data() + (y * width_ + x);
+  uint8_t* out = pixels_ + (y * width_ + x);
   uint16_t bits = rotateLeft(pattern, tFirst);
   for (int64_t t = tFirst;; ++t) {
     if ((bits & 0x8000) != 0) *out = colour;
@@ -102,7 +129,7 @@ void Display::strokeLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_
   }
 }
 
-void Display::strokeBoxOutline(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern) {
+void Painter::strokeBoxOutline(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern) {
   if (x1 == x2 || y1 == y2) {
     strokeLine(x1, y1, x2, y2, colour, pattern);
     return;
@@ -115,12 +142,12 @@ void Display::strokeBoxOutline(int x1, int y1, int x2, int y2, uint8_t colour, u
     // The two sides between the corners, clipped once and walked together.
     const int from = std::max(top + 1, 0);
     const int to = std::min(bottom - 1, height_ - 1);
-    if (from > to || pixels_.empty()) return;
+    if (from > to || width_ == 0) return;
     const bool leftShows = x1 >= 0 && x1 < width_;
     const bool rightShows = x2 >= 0 && x2 < width_;
     const ptrdiff_t w = width_;
-    uint8_t* row = pixels_.data() + from * w;
-    uint8_t* const end = pixels_.data() + (to + 1) * w;
+    uint8_t* row = pixels_ + from * w;
+    uint8_t* const end = pixels_ + (to + 1) * w;
     if (leftShows && rightShows) {
       for (; row != end; row += w) {
         row[x1] = colour;
@@ -139,32 +166,13 @@ void Display::strokeBoxOutline(int x1, int y1, int x2, int y2, uint8_t colour, u
   const int sy = y2 > y1 ? 1 : -1;
   int bit = 0;
   auto step = [&](int x, int y) {
-    if (((pattern >> (15 - (bit & 15))) & 1) != 0) plotClipped(x, y, colour);
+    if (((pattern >> (15 - (bit & 15))) & 1) != 0) plot(x, y, colour);
     ++bit;
   };
   for (int x = x1; x != x2; x += sx) step(x, y1);
   for (int y = y1; y != y2; y += sy) step(x2, y);
   for (int x = x2; x != x1; x -= sx) step(x, y2);
   for (int y = y2; y != y1; y -= sy) step(x1, y);
-}
-
-void Display::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour,
-                       uint16_t pattern, LineKind kind) {
-  const uint8_t c = drawColour(colour);
-  switch (kind) {
-    case LineKind::Line:
-      strokeLine(x1, y1, x2, y2, c, pattern);
-      break;
-    case LineKind::Box:
-      strokeBoxOutline(x1, y1, x2, y2, c, pattern);
-      break;
-    case LineKind::FilledBox:  // solid whatever the pattern, like the PC's filled box
-      if (!pixels_.empty()) fillRect(x1, y1, x2, y2, c);
-      break;
-  }
-  penX_ = x2;
-  penY_ = y2;
-  ++changeCount_;
 }
 
 }  // namespace galo
