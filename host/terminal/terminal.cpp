@@ -18,8 +18,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "host/terminal/device_signals.h"
 #include "host/system/signals.h"
+#include "host/terminal/device_signals.h"
 
 namespace galo {
 namespace {

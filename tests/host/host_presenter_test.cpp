@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/terminal/terminal_presenter.h"
 #include "host/terminal/terminal_model.h"
+#include "host/terminal/terminal_presenter.h"
 #include "host/window/window_layout.h"
 #include "platform/display/display.h"
 #include "platform/machine.h"

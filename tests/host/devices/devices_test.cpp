@@ -19,13 +19,13 @@
 #include "host/devices/key_queue.h"
 #include "host/devices/timer_device.h"
 #include "host/devices/video_device.h"
-#include "host/system/wake_event.h"
 #include "host/host_presenter.h"
 #include "host/system/system_clock.h"
+#include "host/system/wake_event.h"
+#include "host/terminal/terminal_model.h"
 #include "host/terminal/terminal_presenter.h"
 #include "platform/platform_failure.h"
 #include "support/test_machine.h"
-#include "host/terminal/terminal_model.h"
 
 namespace galo {
 namespace {
