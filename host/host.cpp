@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <exception>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -73,7 +73,8 @@ constexpr const char* kPictureNames[] = {"sixel", "kitty", "iterm", "symbols", "
 // The real machine around the emulated PC for one run of the program. The
 // constructor builds it in order, the terminal first so that it is given
 // back however the program ends from there on, the devices last; the
-// destructor takes it down in reverse and tells how the run ended.
+// destructor takes it down in reverse and tells how the run ended. The
+// members are built in the order they are declared, which is that order.
 class HostedRun {
  public:
   HostedRun(int argc, char** argv, const HostSettings& settings, RunOutcome& outcome);
@@ -144,7 +145,6 @@ class HostedRun {
                            const std::lock_guard lock(windowDriverMutex_);
                            return windowDriver_;
                          }};
-  bool takenDown_ = false;
 };
 
 HostedRun::HostedRun(int argc, char** argv, const HostSettings& settings, RunOutcome& outcome)
@@ -247,8 +247,6 @@ void HostedRun::wireWindow() {
 }
 
 void HostedRun::takeDown() {
-  if (takenDown_) return;
-  takenDown_ = true;
   // A report collected for the printer goes out even when the program
   // ends right after it.
   if (printer_.hasPendingJob()) outcome_.runEnding([this] { printer_.submitJob(); });
@@ -266,20 +264,20 @@ void HostedRun::takeDown() {
 
 // After the terminal is back, so that the messages come below the screen.
 void HostedRun::tellTheEnd() {
-  if (!outcome_.failure().empty()) console_.writeError("galo: " + outcome_.failure() + "\n");
+  const auto tell = [this](const std::string& line) {
+    if (!line.empty()) console_.writeError("galo: " + line + "\n");
+  };
+  tell(outcome_.failure());
   // A report, picture or print job that failed where nobody saw it: the
   // results were not kept as asked, which a script must be able to tell.
   for (const std::string& unseen : pc_.unseenFailures()) {
-    console_.writeError("galo: " + unseen + "\n");
+    tell(unseen);
     outcome_.markFailed();
   }
-  if (!outcome_.exitNote().empty()) console_.writeError("galo: " + outcome_.exitNote() + "\n");
-  if (!presenter_.warningForExit().empty()) {
-    console_.writeError("galo: " + presenter_.warningForExit() + "\n");
-  }
-  if (terminalProbe_ && terminalProbe_->promisedPixelsButShowedSymbols() &&
-      !settings_.pictureHint.empty()) {
-    console_.writeError("galo: " + settings_.pictureHint + "\n");
+  tell(outcome_.exitNote());
+  tell(presenter_.warningForExit());
+  if (terminalProbe_ && terminalProbe_->promisedPixelsButShowedSymbols()) {
+    tell(settings_.pictureHint);
   }
   console_.flush();
   if (console_.lostWrites()) outcome_.markFailed();
