@@ -11,10 +11,14 @@ float ticksToClockSeconds(double secondsSinceMidnight) {
   return static_cast<float>(ticks / kTicksPerSecond);
 }
 
-int64_t Clock::fineNanoseconds() {
+int64_t monotonicNanoseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1'000'000'000 + now.tv_nsec;
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+int64_t Clock::fineNanoseconds() {
+  return monotonicNanoseconds();
 }
 
 }  // namespace galo

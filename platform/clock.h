@@ -46,6 +46,11 @@ class TimerControl {
   virtual void keepTicking() = 0;
 };
 
+// The machine's monotonic clock, in nanoseconds: the one steady count every
+// part of the host paces and bounds its waits by. It makes no call but
+// clock_gettime(2), so a signal handler may read it too.
+int64_t monotonicNanoseconds();
+
 inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 inline constexpr double kSecondsPerDay = 86400.0;
 

@@ -7,19 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 
 #include "host/devices/device_thread.h"
 #include "host/devices/timer_device.h"
+#include "platform/clock.h"
 
 namespace galo {
 namespace {
-
-int64_t steadyNanoseconds() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // A lone Esc is told from the start of a sequence by the decoder's wait;
 // poll sleeps a little past its end, so that the wait has surely run out.
@@ -48,9 +42,8 @@ bool isScriptOfKeys(int fd) {
 InputDevice::InputDevice(int fd, const WakeEvent& programWake, bool closed)
     : fd_(fd),
       terminal_(isatty(fd) == 1),
-      script_(!terminal_ && (closed || isScriptOfKeys(fd))),
       queue_(terminal_ ? KeyQueue::Entry::AtOnce : KeyQueue::Entry::Typed, programWake, &ownWake_,
-             script_) {}
+             !terminal_ && (closed || isScriptOfKeys(fd))) {}
 
 InputDevice::~InputDevice() {
   stop();
@@ -58,7 +51,7 @@ InputDevice::~InputDevice() {
 
 void InputDevice::awaitProbeAnswers(AnswerSink sink) {
   answerSink_ = std::move(sink);
-  decoder_.awaitAnswers(steadyNanoseconds());
+  decoder_.awaitAnswers(monotonicNanoseconds());
 }
 
 void InputDevice::start() {
@@ -80,10 +73,10 @@ bool InputDevice::readOnce(std::vector<std::string>& keys) {
   pollfd* first = pipeFull ? &request[1] : &request[0];
   const int ready = poll(
       first, count,
-      decoder_.pending() ? millisecondsUntil(decoder_.pendingUntil(), steadyNanoseconds()) : -1);
+      decoder_.pending() ? millisecondsUntil(decoder_.pendingUntil(), monotonicNanoseconds()) : -1);
   if (ready < 0) return errno == EINTR || errno == EAGAIN || errno == ENOMEM;
   if (request[1].revents != 0) ownWake_.clear();
-  const int64_t now = steadyNanoseconds();
+  const int64_t now = monotonicNanoseconds();
   if (pipeFull) return true;
   const short events = request[0].revents;
   // A descriptor that is closed (POLLNVAL) or broken (POLLERR) gives no key

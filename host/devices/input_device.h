@@ -42,7 +42,6 @@ class InputDevice {
   void start();
   void stop();
   KeySource& keys() { return queue_; }
-  bool isScript() const { return script_; }
 
   // A pipe or a file is read only this many keys ahead of the program, so
   // that a long file is never held in memory.
@@ -55,7 +54,6 @@ class InputDevice {
 
   int fd_;
   bool terminal_;
-  bool script_;
   WakeEvent ownWake_;  // stop, or the program took a key
   KeyQueue queue_;
   KeyDecoder decoder_;

@@ -6,15 +6,10 @@
 #include <chrono>
 
 #include "host/devices/device_thread.h"
+#include "platform/clock.h"
 
 namespace galo {
 namespace {
-
-int64_t steadyNow() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1'000'000'000 + now.tv_nsec;
-}
 
 void sleepFor(int64_t nanoseconds) {
   const timespec pause{static_cast<time_t>(nanoseconds / 1'000'000'000),
@@ -162,7 +157,7 @@ bool VideoDevice::takePending(uint64_t& number) {
 }
 
 void VideoDevice::run() {
-  int64_t lastShown = steadyNow() - kShortestFrameNanoseconds;
+  int64_t lastShown = monotonicNanoseconds() - kShortestFrameNanoseconds;
   // When the presenter last drew everything anew at its own request (a
   // resize), and until when the next such redraw waits; -1: none waits.
   int64_t lastRedraw = 0;
@@ -173,7 +168,7 @@ void VideoDevice::run() {
     // the device sleeps until it is woken, not on input it no longer reads.
     WakeWait until = turnWait_ && !failed_.load() ? turnWait_() : WakeWait{};
     if (redrawDue >= 0) {
-      const int64_t left = std::max<int64_t>(redrawDue - steadyNow(), 0);
+      const int64_t left = std::max<int64_t>(redrawDue - monotonicNanoseconds(), 0);
       until.timeoutNanoseconds =
           until.timeoutNanoseconds < 0 ? left : std::min(until.timeoutNanoseconds, left);
     }
@@ -208,7 +203,7 @@ void VideoDevice::run() {
         redrawDue = -1;
         if (!asked || !redrawnOnce || newMode) return false;
         const int64_t due = lastRedraw + shown_.redrawIntervalNanoseconds();
-        if (steadyNow() >= due) return false;
+        if (monotonicNanoseconds() >= due) return false;
         redrawDue = due;
         return true;
       };
@@ -217,7 +212,7 @@ void VideoDevice::run() {
         // At most 60 frames a second: a burst of snapshots waits here and
         // only the newest of them is shown. A resize during the wait is
         // held as any other.
-        const int64_t since = steadyNow() - lastShown;
+        const int64_t since = monotonicNanoseconds() - lastShown;
         if (since < kShortestFrameNanoseconds) {
           sleepFor(kShortestFrameNanoseconds - since);
           redraw = !held() && (asked || pending);
@@ -225,13 +220,12 @@ void VideoDevice::run() {
       }
       if (redraw) {
         snapshot = takePending(taken);
-        lastShown = steadyNow();
+        lastShown = monotonicNanoseconds();
         if (asked) {
           lastRedraw = lastShown;
           redrawnOnce = true;
         }
         guarded([&] { shown_.refresh(showing_); });
-        if (snapshot) framesShown_.fetch_add(1);
         busyInterval_.store(shown_.busyRefreshIntervalNanoseconds(), std::memory_order_relaxed);
         showsScreen_.store(shown_.showsScreen(showing_), std::memory_order_relaxed);
       } else {

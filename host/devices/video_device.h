@@ -67,7 +67,6 @@ class VideoDevice final : public Presenter {
 
   // The device's wake-up, for the signal handlers.
   const WakeEvent& wake() const { return wake_; }
-  uint64_t framesShown() const { return framesShown_.load(); }
   // True once the device has shown (or dropped) every snapshot handed over:
   // until then a window the last one opens may not be shown yet.
   bool caughtUp() const { return turnedUpTo_.load() == handedOver_.load(); }
@@ -108,7 +107,6 @@ class VideoDevice final : public Presenter {
   bool failureRaised_ = false;
   std::atomic<int64_t> busyInterval_{kShortestFrameNanoseconds};
   std::atomic<bool> showsScreen_{false};
-  std::atomic<uint64_t> framesShown_{0};
   std::atomic<uint64_t> framesDropped_{0};
   std::atomic<uint64_t> handedOver_{0};
   std::atomic<uint64_t> turnedUpTo_{0};

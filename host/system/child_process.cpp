@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/system/signals.h"
+#include "platform/clock.h"
 #include "platform/platform_failure.h"
 
 extern char** environ;
@@ -142,9 +143,7 @@ struct RunningChild {
 };
 
 int64_t steadyMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
+  return monotonicNanoseconds() / 1'000'000;
 }
 
 void setNonBlocking(int fd) {

@@ -102,8 +102,8 @@ class TerminalPresenter final : public Presenter {
   // screen leaves it (kitty keeps its images).
   void clearImages(std::string& out);
   void showNotice(std::string& out);
+  void writeFinalLines(const Display& display);
   void drawNote(std::string& out);
-  void placeCursor(const Display& display, std::string& out);
   void clearTerminal(std::string& out);
   void moveTo(std::string& out, int row, int column);
   void setInk(std::string& out, const Ink& ink);

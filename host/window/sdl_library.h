@@ -38,4 +38,10 @@ struct SdlLibrary {
 // no window). Loads it on the first call.
 const SdlLibrary* sdlLibrary();
 
+// The library for code that runs only once the window was found available,
+// which has loaded it.
+inline const SdlLibrary& sdl() {
+  return *sdlLibrary();
+}
+
 }  // namespace galo

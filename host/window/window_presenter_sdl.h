@@ -1,8 +1,8 @@
 #pragma once
 // The SDL2 window: shows the video memory of the graphics modes (and of the
 // text mode when there is no terminal), scaled by whole numbers at 4:3, and
-// hands its key events to the keyboard. These two files are the only ones
-// that know SDL.
+// hands its key events to the keyboard. Its sources (window_*_sdl.cpp) and
+// the library's loader are the only files that know SDL.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -12,7 +12,6 @@
 #include "host/window/window_layout.h"
 #include "host/window/window_screen.h"
 #include "host/window/x11_events.h"
-#include "platform/keyboard.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -51,10 +50,6 @@ class WindowPresenter final : public WindowScreen {
   // (or Ctrl+C in it, or another client destroying it) ends the program
   // the way Ctrl+C does in a terminal.
   void pumpEvents();
-  // Reads the window's events like pumpEvents, but only tells whether the
-  // user asked to end, for a wait that must stop its own work first (a
-  // print job): the next pumpEvents then ends the program.
-  bool endRequested();
   // Reads the events; throws PlatformFailure when drawing the window
   // again (uncovered, resized) failed meanwhile.
   void poll() override;
@@ -71,6 +66,8 @@ class WindowPresenter final : public WindowScreen {
   void showNote(const std::string& note);
 
  private:
+  static constexpr const char* kTitle = "GALO";
+
   void open();
   void close();
   void render(const Display& display);
@@ -103,18 +100,6 @@ class WindowPresenter final : public WindowScreen {
   X11Events x11Events_;
   std::string trouble_;
   std::string drawingFailure_;  // on SDL's clock; 0 when no note shows
-};
-
-// The window's keys as a key source. It never ends while the window is
-// shown; while it is not, no key can come from it.
-class WindowKeySource final : public KeySource {
- public:
-  explicit WindowKeySource(WindowPresenter& window) : window_(window) {}
-  void pump(Keyboard& keyboard, double idleSeconds) override;
-  bool ended() const override { return !window_.shown(); }
-
- private:
-  WindowPresenter& window_;
 };
 
 }  // namespace galo

@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/clock.h"
+
 namespace galo {
 namespace {
 
@@ -21,9 +22,7 @@ namespace {
 constexpr int kFirstXPort = 6000;
 
 int64_t steadyMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
+  return monotonicNanoseconds() / 1'000'000;
 }
 
 // A socket that closes itself.

@@ -1,15 +1,10 @@
 #include "platform/keyboard.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
-#include "host/terminal/stdin_key_source.h"
 #include "platform/clock.h"
 #include "platform/platform_failure.h"
 #include "platform/scan_code.h"
@@ -137,98 +132,6 @@ TEST(Keyboard, PlatformKeysAreSwallowedBeforeTheBuffer) {
   EXPECT_EQ(seen.size(), 17u);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(keyboard.pollKey(), "a");
   EXPECT_EQ(keyboard.pollKey(), "");
-}
-
-// A pipe on stdin: its bytes are keys, typed one at a time, each only once
-// the program has polled an empty buffer for a while; at its end the
-// program ends.
-TEST(StdinKeySource, APipeIsTypedKeyByKeyThenEnds) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const std::string bytes = "\x1b[B\rP\x1b";
-  ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  close(fds[1]);
-
-  SteppingClock clock(100'000);  // 0.1 ms a read
-  StdinKeySource source(fds[0]);
-  Keyboard keyboard(clock);
-  keyboard.addSource(source);
-  std::vector<std::string> keys;
-  std::vector<int> pollsBefore;
-  int polls = 0;
-  bool exited = false;
-  try {
-    for (int i = 0; i < 100000; ++i) {
-      ++polls;
-      if (std::string key = keyboard.pollKey(); !key.empty()) {
-        keys.push_back(key);
-        pollsBefore.push_back(polls);
-        polls = 0;
-      }
-    }
-  } catch (const ProgramExit&) {
-    exited = true;
-  }
-  close(fds[0]);
-  EXPECT_TRUE(exited);
-  EXPECT_EQ(keys, (std::vector<std::string>{extendedKey(ScanCode::Down), "\r", "P", "\x1b"}));
-  for (int before : pollsBefore) EXPECT_GT(before, 31);
-}
-
-TEST(StdinKeySource, ALoneEscFromAnOpenPipeArrivesAfterItsWait) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  ASSERT_EQ(write(fds[1], "\x1b", 1), 1);
-
-  SteppingClock clock(1'000'000);
-  StdinKeySource source(fds[0]);
-  Keyboard keyboard(clock);
-  keyboard.addSource(source);
-  const auto start = std::chrono::steady_clock::now();
-  std::string key;
-  while (key.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
-    key = keyboard.pollKey();
-  }
-  const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(key, "\x1b");
-  EXPECT_GE(waited, std::chrono::milliseconds(30));
-  EXPECT_FALSE(source.ended());
-  close(fds[1]);
-  close(fds[0]);
-}
-
-// A terminal's keys enter the buffer as soon as they are read: no waiting
-// for the program to be idle, several at once.
-TEST(StdinKeySource, ATerminalsKeysEnterAtOnce) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
-  termios raw{};
-  ASSERT_EQ(tcgetattr(slave, &raw), 0);
-  cfmakeraw(&raw);
-  ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
-
-  SteppingClock clock(1000);
-  StdinKeySource source(slave);
-  Keyboard keyboard(clock);
-  keyboard.addSource(source);
-  const std::string bytes = "\x1b[Aq\r";
-  ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  // The bytes may take a moment to cross the terminal.
-  std::string first;
-  for (int i = 0; i < 2000 && first.empty(); ++i) {
-    first = keyboard.pollKey();
-    if (first.empty()) usleep(1000);
-  }
-  EXPECT_EQ(first, extendedKey(ScanCode::Up));
-  EXPECT_EQ(keyboard.pollKey(), "q");
-  EXPECT_EQ(keyboard.pollKey(), "\r");
-  EXPECT_FALSE(source.ended());
-  close(slave);
-  close(master);
 }
 
 }  // namespace

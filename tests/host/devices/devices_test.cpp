@@ -25,6 +25,7 @@
 #include "host/terminal/terminal_model.h"
 #include "host/terminal/terminal_presenter.h"
 #include "platform/platform_failure.h"
+#include "platform/scan_code.h"
 #include "support/test_machine.h"
 
 namespace galo {
@@ -403,24 +404,67 @@ struct RawPty {
   int slave = -1;
 };
 
+// A pipe, both ends closed when the test ends (an end closed early is -1).
+struct Pipe {
+  Pipe() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    read = fds[0];
+    write = fds[1];
+  }
+  ~Pipe() {
+    closeWrite();
+    if (read >= 0) close(read);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  bool opened() const { return read >= 0 && write >= 0; }
+  void closeWrite() {
+    if (write >= 0) close(write);
+    write = -1;
+  }
+  int read = -1;
+  int write = -1;
+};
+
+// The program's keyboard fed by an input device reading fd, blocking in
+// the device's waiter as the program does. The device runs from the start
+// and stops when the test ends.
+struct KeyboardOnDevice {
+  explicit KeyboardOnDevice(int fd) : input(fd, programWake) {
+    keyboard.setWaiter(&waiter, [] {});
+    keyboard.addSource(input.keys());
+  }
+  void start() { input.start(); }
+  // Polls until a key comes.
+  std::string waitForKey(const char* what, std::chrono::seconds deadline = 10s) {
+    std::string key;
+    waitUntil(
+        [&] {
+          key = keyboard.pollKey();
+          return !key.empty();
+        },
+        what, deadline);
+    return key;
+  }
+  SystemClock clock;
+  WakeEvent programWake;
+  DeviceKeyWaiter waiter{programWake, nullptr};
+  Keyboard keyboard{clock};
+  InputDevice input;
+};
+
 // A key that arrives while the program is blocked waiting wakes it at once;
 // the program neither spins nor misses it.
 TEST(InputDevice, AKeyArrivingWhileTheProgramBlocksWakesIt) {
   const RawPty pty;
   ASSERT_TRUE(pty.opened());
-  const int master = pty.master;
-  const int slave = pty.slave;
-  SystemClock clock;
-  WakeEvent programWake;
-  DeviceKeyWaiter waiter(programWake, nullptr);
-  Keyboard keyboard(clock);
-  keyboard.setWaiter(&waiter, [] {});
-  InputDevice input(slave, programWake);
-  keyboard.addSource(input.keys());
-  input.start();
+  KeyboardOnDevice device(pty.slave);
+  Keyboard& keyboard = device.keyboard;
+  device.start();
   std::thread typist([&] {
     std::this_thread::sleep_for(300ms);
-    ASSERT_EQ(write(master, "x", 1), 1);
+    ASSERT_EQ(write(pty.master, "x", 1), 1);
   });
   int polls = 0;
   std::string key;
@@ -436,7 +480,6 @@ TEST(InputDevice, AKeyArrivingWhileTheProgramBlocksWakesIt) {
   // over, then one block that the key ends.
   EXPECT_LT(polls, 60);
   EXPECT_LT(waited, 1200ms);  // woken by the key, not by the next second
-  input.stop();
 }
 
 // The terminal's answers to the probe, split and late as a slow link
@@ -483,6 +526,74 @@ TEST(InputDevice, AnswersToTheProbeAreHandedOnAndNeverTyped) {
   input.stop();
 }
 
+// A terminal's keys enter the buffer as soon as they are read: no waiting
+// for the program to be idle, several at once.
+TEST(InputDevice, ATerminalsKeysEnterAtOnce) {
+  const RawPty pty;
+  ASSERT_TRUE(pty.opened());
+  KeyboardOnDevice device(pty.slave);
+  device.start();
+  const std::string bytes = "\x1b[Aq\r";
+  ASSERT_EQ(write(pty.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  EXPECT_EQ(device.waitForKey("the first key to cross the terminal"), extendedKey(ScanCode::Up));
+  EXPECT_EQ(device.keyboard.pollKey(), "q");
+  EXPECT_EQ(device.keyboard.pollKey(), "\r");
+  EXPECT_FALSE(device.input.keys().ended());
+}
+
+// A pipe on stdin: its bytes are keys, escape sequences decoded, typed one
+// at a time, each only once the program has polled an empty buffer beyond
+// a keyboard flush; an Esc that the pipe's end leaves is a key; then the
+// program ends.
+TEST(InputDevice, APipeIsTypedKeyByKeyThenEnds) {
+  Pipe keys;
+  ASSERT_TRUE(keys.opened());
+  const std::string bytes = "\x1b[B\rP\x1b";
+  ASSERT_EQ(write(keys.write, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  keys.closeWrite();
+  KeyboardOnDevice device(keys.read);
+  device.start();
+  std::vector<std::string> typed;
+  std::vector<int> pollsBefore;
+  int polls = 0;
+  bool exited = false;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  try {
+    while (std::chrono::steady_clock::now() < deadline) {
+      ++polls;
+      if (std::string key = device.keyboard.pollKey(); !key.empty()) {
+        typed.push_back(key);
+        pollsBefore.push_back(polls);
+        polls = 0;
+      }
+    }
+  } catch (const ProgramExit&) {
+    exited = true;
+  }
+  EXPECT_TRUE(exited) << "timed out waiting for the end of the pipe to end the program";
+  EXPECT_EQ(typed, (std::vector<std::string>{extendedKey(ScanCode::Down), "\r", "P", "\x1b"}));
+  for (int before : pollsBefore) EXPECT_GT(before, 31);
+}
+
+// A lone Esc is a key once its wait for the rest of a sequence is over,
+// from a pipe that stays open as from a terminal; neither source has ended.
+TEST(InputDevice, ALoneEscArrivesAfterItsWait) {
+  for (const bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal ? "a terminal" : "an open pipe");
+    const RawPty pty;
+    const Pipe pipe;
+    ASSERT_TRUE(pty.opened() && pipe.opened());
+    KeyboardOnDevice device(terminal ? pty.slave : pipe.read);
+    device.start();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(write(terminal ? pty.master : pipe.write, "\x1b", 1), 1);
+    EXPECT_EQ(device.waitForKey("the lone Esc", 5s), "\x1b");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::nanoseconds(KeyDecoder::kEscapeWaitNanoseconds));
+    EXPECT_FALSE(device.input.keys().ended());
+  }
+}
+
 // A source that never ends, as a shown window.
 struct ShownWindow final : KeySource {
   void pump(Keyboard&, double) override {}
@@ -490,20 +601,15 @@ struct ShownWindow final : KeySource {
 };
 
 TEST(InputDevice, TheEndOfPipedInputEndsTheProgramAlsoWithAWindowShown) {
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  ASSERT_EQ(write(pipeFds[1], "\r", 1), 1);
-  close(pipeFds[1]);
-  SystemClock clock;
-  WakeEvent programWake;
-  DeviceKeyWaiter waiter(programWake, nullptr);
-  Keyboard keyboard(clock);
-  keyboard.setWaiter(&waiter, [] {});
-  InputDevice input(pipeFds[0], programWake);
+  Pipe keys;
+  ASSERT_TRUE(keys.opened());
+  ASSERT_EQ(write(keys.write, "\r", 1), 1);
+  keys.closeWrite();
+  KeyboardOnDevice device(keys.read);
+  Keyboard& keyboard = device.keyboard;
   ShownWindow window;
-  keyboard.addSource(input.keys());
   keyboard.addSource(window);
-  input.start();
+  device.start();
   std::string key;
   for (int polls = 0; key.empty() && polls < 1000; ++polls) key = keyboard.pollKey();
   EXPECT_EQ(key, "\r");
@@ -516,8 +622,6 @@ TEST(InputDevice, TheEndOfPipedInputEndsTheProgramAlsoWithAWindowShown) {
     EXPECT_EQ(exit.note, "input ended");
   }
   EXPECT_TRUE(ended) << "the program went on waiting for a window key";
-  input.stop();
-  close(pipeFds[0]);
 }
 
 // A standard input that is closed (poll says POLLNVAL), broken, or at its
