@@ -27,6 +27,7 @@
 #include "bench/bench_inputs.h"
 #include "engine/timed_tests.h"
 #include "host/devices/timer_device.h"
+#include "host/null_presenter.h"
 #include "host/system/system_clock.h"
 #include "platform/machine.h"
 #include "support/memory_report_files.h"

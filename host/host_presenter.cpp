@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/null_presenter.h"
 #include "host/terminal/terminal_presenter.h"
 #include "platform/display/display.h"
 #include "platform/platform_failure.h"

@@ -1,3 +1,5 @@
+#include "host/null_presenter.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +10,6 @@
 #include "platform/cp437.h"
 #include "platform/display/display.h"
 #include "platform/platform_failure.h"
-#include "platform/presenter.h"
 
 namespace galo {
 

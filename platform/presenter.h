@@ -47,14 +47,4 @@ class Presenter {
   virtual void raisePendingFailure() {}
 };
 
-// Shows nothing while the program runs; at the end it writes the text
-// screen's rows, from the first to the last that holds anything, to stdout
-// as plain UTF-8 lines without their trailing blanks.
-class NullPresenter final : public Presenter {
- public:
-  void refresh(const Display&) override {}
-  void finish(const Display& display) override;
-  bool showsScreen(const Display&) override { return false; }
-};
-
 }  // namespace galo
