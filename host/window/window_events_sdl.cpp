@@ -110,8 +110,11 @@ WakeWait WindowPresenter::eventWait() const {
   if (fd < 0) {
     return {timeout < 0 ? kEventLookNanoseconds : std::min(timeout, kEventLookNanoseconds), -1};
   }
-  // Events Xlib has read already are read at once.
-  if (x11Events_.eventsQueued()) return {0, fd};
+  // Events Xlib has read already are read at once. Reading the connection
+  // here may also bring the error that tells the window was destroyed
+  // under the program, with no event behind it to wake the wait: then the
+  // events are read at once too, and the loss is seen.
+  if (x11Events_.eventsQueued() || (window_ != nullptr && x11WindowLost())) return {0, fd};
   return {timeout, fd};
 }
 
