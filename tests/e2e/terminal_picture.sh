@@ -36,6 +36,8 @@ pane_settled() {
   return 1
 }
 forget_pane() { rm -f "$work/pane.a"; }
+# The block symbols a picture in cells is made of.
+symbols='[▀▄▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏]'
 
 # 1. The test chart as symbols.
 tm new-session -d -s galo -x 120 -y 40 -c "$work" \
@@ -47,32 +49,51 @@ wait_until 240 "the test chart (RESULT.TXT)" file_exists "$work/RESULT.TXT"
 tm send-keys -t galo F12
 wait_until 20 "the F12 picture" compgen -G "$work/*.PNG" >/dev/null
 picture=$(compgen -G "$work/*.PNG" | head -1)
+# A chart still on its way to the pane (a busy machine can hold the
+# program or tmux between two looks) is looked at again until its deadline:
+# only the last look's measure counts.
+chart_drawn() {
+  pane_settled || return 1
+  cp "$work/pane.b" "$work/chart.pane"
+  grep -q $'\e\\[' "$work/chart.pane" || return 1
+  grep -q 'Enlarge the terminal' "$work/chart.pane" && return 1
+  read -r error size unknown < <(python3 "$here/cell_picture_error.py" "$work/chart.pane" "$picture")
+  [[ "$unknown" == "unknown=0" ]] || return 1
+  python3 -c "import sys; sys.exit(0 if float('$error') < float('$half_block_error') else 1)"
+}
+error=none size=none unknown=none
 forget_pane
-wait_until 20 "the chart to settle" pane_settled
-cp "$work/pane.b" "$work/chart.pane"
-grep -q $'\e\\[' "$work/chart.pane" || fail "the chart has no colours"
-grep -q 'Enlarge the terminal' "$work/chart.pane" && fail "the chart asked for a larger terminal"
-
-read -r error size unknown < <(python3 "$here/cell_picture_error.py" "$work/chart.pane" "$picture")
+deadline=$((SECONDS + 60))
+until chart_drawn; do
+  if ((SECONDS >= deadline)); then
+    echo "chart as symbols: error $error over $size cells ($unknown), half blocks: $half_block_error"
+    grep -q $'\e\\[' "$work/chart.pane" || fail "the chart has no colours"
+    grep -q 'Enlarge the terminal' "$work/chart.pane" && fail "the chart asked for a larger terminal"
+    [[ "$unknown" == "unknown=0" ]] || fail "the picture holds symbols other than blocks: $unknown"
+    fail "the symbols' error $error is not below the half blocks' $half_block_error within 60 s"
+  fi
+  sleep 0.1
+done
 echo "chart as symbols: error $error over $size cells ($unknown), half blocks: $half_block_error"
-[[ "$unknown" == "unknown=0" ]] || fail "the picture holds symbols other than blocks: $unknown"
-python3 -c "import sys; sys.exit(0 if float('$error') < float('$half_block_error') else 1)" ||
-  fail "the symbols' error $error is not below the half blocks' $half_block_error"
 
 # 2. Esc leaves the chart for the menu: no block of the picture is left.
 tm send-keys -t galo Escape
 wait_pane galo "Main menu" "the main menu after the chart" 20
+# The menu may still be on its way too: the symbols must be gone by the
+# deadline.
+no_symbols() { ! grep -q "$symbols" "$work/pane.b"; }
 forget_pane
-wait_until 20 "the menu to settle" pane_settled
-if grep -q '[▀▄▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏]' "$work/pane.b"; then
-  fail "the picture's symbols are left on the text screen"
-fi
+deadline=$((SECONDS + 20))
+until pane_settled && no_symbols; do
+  ((SECONDS < deadline)) || fail "the picture's symbols are left on the text screen"
+  sleep 0.1
+done
 
 # 3. The exit: the goodbye text, and below it a clean prompt.
 tm send-keys -t galo Escape
 wait_pane galo "GALO-ENDED" "the program's end" 20
 tm capture-pane -p -t galo >"$work/end.pane"
-if grep -q '[▀▄▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏]' "$work/end.pane"; then
+if grep -q "$symbols" "$work/end.pane"; then
   fail "the picture's symbols are left at the prompt"
 fi
 tm kill-server 2>/dev/null
