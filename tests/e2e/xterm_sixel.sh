@@ -100,18 +100,30 @@ run_case() {
   cp "$work/shot.png" "$dir/chart.png"
 
   press Escape
+  # The menu again, as it was before the chart, once the xterm has drawn
+  # all of it.
+  menu_again() { shows_menu && check identical "$work/shot.png" "$dir/menu.png" >"$work/same.txt"; }
   forget_shot
-  wait_until 30 "the main menu after the chart at scale $scale" shows_menu
-  check identical "$work/shot.png" "$dir/menu.png" ||
-    fail "the menu after the chart is not the menu before it at scale $scale: the picture left something"
+  deadline=$((SECONDS + 30))
+  until menu_again; do
+    if ((SECONDS >= deadline)); then
+      cat "$work/same.txt"
+      fail "the menu after the chart is not the menu before it at scale $scale: the picture left something"
+    fi
+    sleep 0.1
+  done
 
   press Escape
   wait_until 30 "the program's end at scale $scale" program_ended
-  forget_shot
-  wait_until 20 "the goodbye screen to settle at scale $scale" settled
   # The goodbye text (two lines and the line break that ends it), then the
-  # prompt: below them, nothing.
-  check clean "$work/shot.png" 4 || fail "the chart's pixels are left around the shell prompt at scale $scale"
+  # prompt: below them, nothing, once the xterm has drawn what it was sent.
+  goodbye_clean() { settled && check clean "$work/shot.png" 4 >"$work/clean.txt"; }
+  forget_shot
+  deadline=$((SECONDS + 20))
+  until goodbye_clean; do
+    ((SECONDS < deadline)) || { cat "$work/clean.txt"; fail "the chart's pixels are left around the shell prompt at scale $scale"; }
+    sleep 0.1
+  done
   kill "$xterm_pid"
   wait "$xterm_pid" 2>/dev/null
 }
