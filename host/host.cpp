@@ -257,6 +257,7 @@ void HostedRun::takeDown() {
   terminal_.startEnding();
   outcome_.runEnding([this] { pc_.finishPresenter(); });
   setVideoWakeFd(-1);
+  if (terminalProbe_) terminalProbe_->awaitAnswerBeforeLeaving();
   input_.stop();
   timer_.stop();
   terminal_.restore();

@@ -116,6 +116,7 @@ TerminalProbe::TerminalProbe(int inputFd, int outputFd, const char* setting, cha
   promised_ = chosen_.has_value() || pixelsPromised(environment);
   asked_ = isatty(inputFd) == 1 && isatty(outputFd) == 1 && writeAllBytes(outputFd, kProbeQuestion);
   answers_.asked = asked_;
+  askedAt_ = std::chrono::steady_clock::now();
 }
 
 void TerminalProbe::record(const ProbeAnswers& answers) {
@@ -136,6 +137,13 @@ TerminalProbe::Choice TerminalProbe::choose() {
   Choice choice{chosen_.value_or(pictureKindFor(environment_, answers_)), answers_};
   showedSymbols_ = promised_ && choice.picture == PictureKind::Symbols;
   return choice;
+}
+
+void TerminalProbe::awaitAnswerBeforeLeaving() {
+  std::unique_lock lock(mutex_);
+  if (!asked_) return;
+  answered_.wait_until(lock, askedAt_ + std::chrono::nanoseconds(kAnswerWaitNanoseconds),
+                       [this] { return answers_.answered; });
 }
 
 bool TerminalProbe::promisedPixelsButShowedSymbols() const {

@@ -8,6 +8,7 @@
 // The probe is never waited for at start: the keyboard's decoder takes its
 // answers out of the keys whenever they arrive, and only the first graphics
 // screen, which needs them, waits for them a moment.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -86,11 +87,17 @@ class TerminalProbe {
   // Pixels were promised and the graphics screens were shown in symbols:
   // the user may want to choose by hand.
   bool promisedPixelsButShowedSymbols() const;
+  // Before the keyboard stops reading: waits for the answer, until
+  // kAnswerWaitNanoseconds after the question at most. A run shorter than
+  // the terminal's answer (a help text) would otherwise leave the answer
+  // to the shell, which reads it as typed keys.
+  void awaitAnswerBeforeLeaving();
 
  private:
   std::optional<PictureKind> chosen_;
   char** environment_;
   bool asked_ = false;
+  std::chrono::steady_clock::time_point askedAt_;
   bool promised_ = false;
   mutable std::mutex mutex_;
   std::condition_variable answered_;

@@ -199,6 +199,33 @@ TEST(TerminalProbeTest, ASilentTerminalGetsSymbolsAndAHintWherePixelsWerePromise
   }
 }
 
+// A run that ends before the answer came waits for it, so that the shell
+// after it does not read it; a terminal that never answers holds the end
+// up no longer than the question's wait. TERM=dumb promises no pixels, so
+// nothing else waits for the answer.
+TEST(TerminalProbeTest, TheEndWaitsForALateAnswerWithinTheQuestionsWait) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  char term[] = "TERM=dumb";
+  char* environment[] = {term, nullptr};
+  TerminalProbe probe(pty.slave, pty.slave, nullptr, environment);
+  ASSERT_TRUE(probe.asked());
+  std::thread keyboard([&probe] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ProbeAnswers answers;
+    answers.answered = true;
+    probe.record(answers);
+  });
+  probe.awaitAnswerBeforeLeaving();
+  EXPECT_TRUE(probe.choose().answers.answered);
+  keyboard.join();
+
+  TerminalProbe silent(pty.slave, pty.slave, nullptr, environment);
+  ASSERT_TRUE(silent.asked());
+  silent.awaitAnswerBeforeLeaving();
+  EXPECT_FALSE(silent.choose().answers.answered);
+}
+
 TEST(TerminalProbeTest, APipeOrAChoiceByHandIsNeverAsked) {
   Pty pty;
   ASSERT_GE(pty.slave, 0);
