@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/display/pixel_memory.h"
+
 namespace galo {
 
 class Framebuffer {
@@ -38,7 +40,7 @@ class Framebuffer {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  PixelBuffer pixels_;
 };
 
 }  // namespace galo
