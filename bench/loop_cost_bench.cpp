@@ -28,9 +28,7 @@
 #include "engine/timed_tests.h"
 #include "host/devices/timer_device.h"
 #include "host/null_presenter.h"
-#include "host/system/large_pages.h"
 #include "host/system/system_clock.h"
-#include "platform/display/pixel_memory.h"
 #include "platform/machine.h"
 #include "support/memory_report_files.h"
 #include "support/recording_printer.h"
@@ -38,18 +36,7 @@
 namespace galo::bench {
 namespace {
 
-// While it lives, video memory is on large pages, as the program keeps it.
-// The points benchmarks hold both their loops' memory so; the drawing
-// benchmarks, whose peers draw on ordinary pages, leave ours there too.
-struct LargePixelPages {
-  LargePixelPages() { useLargePagesForPixels(); }
-  ~LargePixelPages() { setLargePageAdvice(nullptr); }
-  LargePixelPages(const LargePixelPages&) = delete;
-  LargePixelPages& operator=(const LargePixelPages&) = delete;
-};
-
 struct ClockedMachine {
-  LargePixelPages largePages;  // first: the display's memory is made on them
   SystemClock clock;
   RecordingPrinter printer;
   testkit::MemoryReportFiles files;
@@ -244,7 +231,7 @@ struct BareLoop {
 
   static constexpr auto kTicksPerTurn = static_cast<uint32_t>(kTimedSeconds * kTicksPerSecond);
   const BenchMode& mode;
-  PixelBuffer frame;  // as the program's: on large pages, within a ClockedMachine
+  std::vector<uint8_t> frame;
   uint64_t generator = 0x853c49e6748fea9bULL;
 };
 

@@ -20,7 +20,6 @@
 #include "host/system/disk_report_files.h"
 #include "host/system/disk_result_store.h"
 #include "host/system/host_console.h"
-#include "host/system/large_pages.h"
 #include "host/system/lp_printer.h"
 #include "host/system/picture.h"
 #include "host/system/signals.h"
@@ -294,7 +293,6 @@ int runHosted(int argc, char** argv, const std::function<void(Machine&)>& progra
 int runHosted(int argc, char** argv, const HostSettings& settings,
               const std::function<void(Machine&)>& program) {
   RunOutcome outcome;
-  useLargePagesForPixels();
   {
     HostedRun run(argc, argv, settings, outcome);
     outcome.runProgram([&] { program(run.machine()); });

@@ -8,8 +8,6 @@
 #include <span>
 #include <vector>
 
-#include "platform/display/pixel_memory.h"
-
 namespace galo {
 
 class Framebuffer {
@@ -40,7 +38,7 @@ class Framebuffer {
  private:
   int width_ = 0;
   int height_ = 0;
-  PixelBuffer pixels_;
+  std::vector<uint8_t> pixels_;
 };
 
 }  // namespace galo
