@@ -51,14 +51,19 @@ wait_until 20 "the F12 picture" compgen -G "$work/*.PNG" >/dev/null
 picture=$(compgen -G "$work/*.PNG" | head -1)
 # A chart still on its way to the pane (a busy machine can hold the
 # program or tmux between two looks) is looked at again until its deadline:
-# only the last look's measure counts.
+# only the last look's measure counts, and why it fell short.
 chart_drawn() {
+  why="the pane never settled"
   pane_settled || return 1
   cp "$work/pane.b" "$work/chart.pane"
+  why="the chart has no colours"
   grep -q $'\e\\[' "$work/chart.pane" || return 1
+  why="the chart asked for a larger terminal"
   grep -q 'Enlarge the terminal' "$work/chart.pane" && return 1
   read -r error size unknown < <(python3 "$here/cell_picture_error.py" "$work/chart.pane" "$picture")
+  why="the picture holds symbols other than blocks: $unknown"
   [[ "$unknown" == "unknown=0" ]] || return 1
+  why="the symbols' error $error is not below the half blocks' $half_block_error"
   python3 -c "import sys; sys.exit(0 if float('$error') < float('$half_block_error') else 1)"
 }
 error=none size=none unknown=none
@@ -67,10 +72,7 @@ deadline=$((SECONDS + 60))
 until chart_drawn; do
   if ((SECONDS >= deadline)); then
     echo "chart as symbols: error $error over $size cells ($unknown), half blocks: $half_block_error"
-    grep -q $'\e\\[' "$work/chart.pane" || fail "the chart has no colours"
-    grep -q 'Enlarge the terminal' "$work/chart.pane" && fail "the chart asked for a larger terminal"
-    [[ "$unknown" == "unknown=0" ]] || fail "the picture holds symbols other than blocks: $unknown"
-    fail "the symbols' error $error is not below the half blocks' $half_block_error within 60 s"
+    fail "$why within 60 s"
   fi
   sleep 0.1
 done
