@@ -12,13 +12,18 @@
 # A script ends with status 0 (passed), 1 (failed) or 77 (skipped; ctest
 # reports it so, through SKIP_RETURN_CODE). Waits never guess a time: each
 # polls for something it can see and fails, when its deadline passes, naming
-# what it waited for. Deadlines are generous, for a busy or small machine.
+# what it waited for. Deadlines are generous, for a busy or small machine,
+# and written for the plain build: every wait below multiplies its SECONDS
+# by $time_scale (GALO_TIME_SCALE, which the build sets for its sanitizers).
 #
 #   skip MESSAGE             prints "SKIP: MESSAGE" and exits 77
 #   need TOOL...             skips unless every TOOL is on PATH
 #   need_schema              skips unless python3 can check a JSON document
 #                            against a schema; sets $schema, the results
 #                            files' schema
+#   scaled SECONDS           prints SECONDS times $time_scale: a bound of
+#                            the script's own (a timeout, a python harness's
+#                            deadline) that must fit the build too
 #   fail MESSAGE             prints "FAIL: MESSAGE", then whatever the
 #                            script's fail_details function prints; exits 1
 #   make_work                creates $work; kept at exit when KEEP is set
@@ -95,8 +100,13 @@ make_work() { work=$(mktemp -d); }
 show_file() { [ -s "$1" ] && { echo "--- $2:"; cat "$1"; }; }
 hold=$(realpath "$(dirname "${BASH_SOURCE[0]}")/hold")
 
+time_scale=${GALO_TIME_SCALE:-1}
+[[ $time_scale =~ ^[1-9][0-9]*$ ]] || time_scale=1
+export GALO_TIME_SCALE=$time_scale
+scaled() { echo $(($1 * time_scale)); }
+
 wait_until() {
-  local seconds=$1 what=$2
+  local seconds=$(($1 * time_scale)) what=$2
   shift 2
   local deadline=$((SECONDS + seconds))
   until "$@"; do
@@ -123,7 +133,7 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
 # under 3 ticks in each of two half seconds in a row, busy means at least 3
 # ticks in half a second.
 wait_key_wait() {
-  local seconds=$1 pid=$2 what=$3 before after still=0
+  local seconds=$(($1 * time_scale)) pid=$2 what=$3 before after still=0
   local deadline=$((SECONDS + seconds))
   while ((SECONDS < deadline)); do
     before=$(cpu_ticks "$pid") || fail "the program ended while waiting for $what"
@@ -139,7 +149,7 @@ wait_key_wait() {
 }
 
 wait_busy() {
-  local seconds=$1 pid=$2 what=$3 before after
+  local seconds=$(($1 * time_scale)) pid=$2 what=$3 before after
   local deadline=$((SECONDS + seconds))
   while ((SECONDS < deadline)); do
     before=$(cpu_ticks "$pid") || fail "the program ended while waiting for $what"

@@ -156,7 +156,7 @@ wait_under_way() {
 # it ended with STATUS (its stderr, in $work/NAME.err, is told if not); one
 # still running then is killed.
 expect_end() {
-  local name=$1 pid=$2 seconds=$3 expected=$4 status
+  local name=$1 pid=$2 seconds=$(($3 * time_scale)) expected=$4 status
   for _ in $(seq $((seconds * 10))); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
