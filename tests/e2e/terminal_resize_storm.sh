@@ -1,14 +1,19 @@
 #!/bin/bash
 # A resize storm: 100 SIGWINCH a second from the program's start to its end,
 # through a /S:1 full test in a pseudo-terminal of 100 x 40 cells of 6 x 13
-# pixels, once as sixel and once as block symbols, each beside a calm run of
-# the same. Everything is drawn anew at most once a redraw interval, so the
-# storm's run writes no more than 1.5 times the calm run's bytes; every run
-# ends on its own with status 0. Under ThreadSanitizer the program runs many
-# times slower and its calm run, paced by what each picture costs, writes a
-# fraction of what it writes at full speed: there the storm is run for the
-# device threads' sake and the ratio is shown, not held (the plain and
-# AddressSanitizer builds hold it).
+# pixels, as sixel and as block symbols. Every run ends on its own with
+# status 0. A resize has everything drawn anew, the terminal cleared first,
+# but at most once a redraw interval after the last such redraw, and the
+# interval is never shorter than 100 ms (longer while a costly picture is
+# shown); only a new screen (a new mode, the menu after a test) is drawn in
+# full at once whatever the interval. So a run of S seconds clears the
+# terminal at most S / 0.1 times, plus once for its first screen and once
+# for each new one: a full test shows some 20 screens, and 50 are allowed.
+# That holds however fast the machine draws; a storm drawn anew on every
+# SIGWINCH clears it up to 100 times a second, and is caught wherever a
+# picture costs under a tenth of a second (not under ThreadSanitizer, which
+# draws a sixel picture too slowly for the storm to show, but the bound
+# holds there too).
 # Usage: terminal_resize_storm.sh <galo_en> [<galo_es>]
 set -u
 galo_en=$(realpath "$1")
@@ -21,19 +26,18 @@ make_work
 pids=()
 at_exit 'for pid in "${pids[@]}"; do kill "$pid"; done'
 
-# run NAME PICTURE STORM: the counts of one run in $work/NAME.json.
+# run PICTURE: the counts of a storm's run in $work/PICTURE.json.
 run() {
   mkdir -p "$work/$1"
   env -i ASAN_OPTIONS="${ASAN_OPTIONS:-}" TSAN_OPTIONS="${TSAN_OPTIONS:-}" PATH=/usr/bin:/bin \
-    HOME="$work" XDG_DATA_HOME="$work/data" TERM=xterm-256color GALO_PICTURE="$2" \
-    python3 "$here/lib/pty_run.py" --size 100x40 --pixels 600x520 --storm "$3" \
-    --work "$work/$1" -- "$galo_en" /S:1 /F:R >"$work/$1.json" 2>"$work/$1.err" &
+    HOME="$work" XDG_DATA_HOME="$work/data" TERM=xterm-256color GALO_PICTURE="$1" \
+    python3 "$here/lib/pty_run.py" --size 100x40 --pixels 600x520 --storm 100 \
+    --deadline "$(scaled 240)" --work "$work/$1" -- "$galo_en" /S:1 /F:R \
+    >"$work/$1.json" 2>"$work/$1.err" &
   pids+=($!)
 }
-run sixel_calm sixel 0
-run sixel_storm sixel 100
-run symbols_calm symbols 0
-run symbols_storm symbols 100
+run sixel
+run symbols
 for index in "${!pids[@]}"; do
   wait "${pids[$index]}" || {
     cat "$work"/*.err
@@ -43,24 +47,21 @@ done
 pids=()
 
 for picture in sixel symbols; do
-  python3 - "$work/${picture}_calm.json" "$work/${picture}_storm.json" "$picture" <<'PY' ||
+  python3 - "$work/$picture.json" "$picture" <<'PY' ||
 import json, sys
-calm, storm = (json.load(open(name)) for name in sys.argv[1:3])
-picture = sys.argv[3]
-print(f"{picture}: calm {calm['total']} bytes, {calm['pictures']} images; "
-      f"storm {storm['total']} bytes, {storm['pictures']} images: {storm['total'] / calm['total']:.2f}")
-for name, run in (("calm", calm), ("storm", storm)):
-    if run["status"] != 0:
-        print(f"the {name} run ended with status {run['status']}")
-        sys.exit(2)
-if storm["total"] > 1.5 * calm["total"]:
-    sys.exit(f"the storm wrote {storm['total'] / calm['total']:.2f} times the calm run's bytes")
+run = json.load(open(sys.argv[1]))
+picture = sys.argv[2]
+shortest_interval = 0.1  # seconds
+screens = 50
+bound = int(run["seconds"] / shortest_interval) + 1 + screens
+print(f"{picture}: {run['clears']} clears (at most {bound}) and {run['pictures']} images "
+      f"in {run['seconds']:.1f} s, {run['total']} bytes")
+if run["status"] != 0:
+    sys.exit(f"the storm's run ended with status {run['status']}")
+if run["clears"] > bound:
+    sys.exit(f"the storm had everything drawn anew {run['clears']} times in "
+             f"{run['seconds']:.1f} s: more than once a {shortest_interval} s interval")
 PY
-    {
-      status=$?
-      [ "$status" -eq 1 ] && [ -n "${TSAN_OPTIONS:-}" ] &&
-        echo "(under ThreadSanitizer the ratio is not held)" ||
-        fail "$picture: the storm broke the byte budget or a run failed"
-    }
+    fail "$picture: the storm was drawn anew too often or the run failed"
 done
-echo "PASS: a resize storm writes within 1.5 times a calm run's bytes, sixel and symbols"
+echo "PASS: a resize storm is drawn anew at most once a redraw interval, sixel and symbols"

@@ -14,11 +14,16 @@ does. The program must be given /F:NAME: the report file appearing in DIR
 answers the program's probe. Prints one JSON object:
 
     status          the program's exit status (128 + n for signal n)
+    seconds         from the program's start to its end having been seen
+                    (an upper bound of its run: its end is looked for
+                    every tenth of a second)
     total           bytes written over the whole run
     tests_bytes     bytes from the Enter in the menu to the report file
     tests_seconds   how long that was
     largest_second  the most bytes in any one second of that span
     pictures        the sixel images (ESC P ... q) and kitty images written
+    clears          the terminal's clears (ESC [ 2 J): one for each time
+                    the program draws everything anew
 
 Every wait has a deadline and says what it waited for.
 """
@@ -41,7 +46,10 @@ parser.add_argument("--size", default="100x40")
 parser.add_argument("--pixels", default="0x0")
 parser.add_argument("--storm", type=float, default=0)
 parser.add_argument("--work", default=".")
-parser.add_argument("--deadline", type=float, default=240)
+# Long enough for a /S:1 full test in the plain build, times the build's
+# GALO_TIME_SCALE (its sanitizers' slowness).
+parser.add_argument("--deadline", type=float,
+                    default=240 * max(int(os.environ.get("GALO_TIME_SCALE", "1") or 1), 1))
 parser.add_argument("program", nargs=argparse.REMAINDER)
 options = parser.parse_args()
 program = options.program[1:] if options.program[:1] == ["--"] else options.program
@@ -81,6 +89,7 @@ if options.storm > 0:
     threading.Thread(target=storm, daemon=True).start()
 
 exit_status = None
+ended_at = None
 
 
 def fail(what):
@@ -99,7 +108,7 @@ master_open = True
 def read_some(timeout):
     """Reads what the program wrote within timeout; False once it has ended
     and everything it wrote has been read."""
-    global exit_status, master_open
+    global exit_status, ended_at, master_open
     if master_open:
         ready, _, _ = select.select([master], [], [], timeout)
         if ready:
@@ -118,6 +127,7 @@ def read_some(timeout):
         waited, status = os.waitpid(pid, os.WNOHANG)
         if waited == pid:
             exit_status = os.waitstatus_to_exitcode(status)
+            ended_at = time.monotonic()
             if exit_status < 0:
                 exit_status = 128 - exit_status
     return exit_status is None or master_open
@@ -182,10 +192,12 @@ for end in range(len(span)):
 
 print(json.dumps({
     "status": exit_status,
+    "seconds": round(ended_at - started, 3),
     "total": len(output),
     "tests_bytes": chart_bytes - first_bytes,
     "tests_seconds": round(chart_at - first_picture, 3),
     "largest_second": largest,
     "pictures": len(re.findall(rb"\x1bP[0-9;]*q", bytes(output))) +
                 len(re.findall(rb"\x1b_Ga=T", bytes(output))),
+    "clears": bytes(output).count(b"\x1b[2J"),
 }))
