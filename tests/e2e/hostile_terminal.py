@@ -5,13 +5,16 @@ The program runs on the pty's terminal side as it would in an emulator; this
 script is the emulator. It reads what the program writes (or stops reading),
 answers the probe as it likes (late, split, with strings the probe never asked
 for, with cell sizes no font has) and goes away without a hang-up. Every wait
-is for something it can see, with a deadline that names it.
+is for something it can see, with a deadline that names it: written for the
+plain build, times GALO_TIME_SCALE (the build's sanitizers' slowness).
 
 Usage: hostile_terminal.py GALO_EN WORK CASE...
 Cases:
   stall-TERM stall-INT  reading stops during a test, then the signal: the
-                        program ends within 2 s with that signal's status and
-                        the pty's modes as they were before
+                        program ends at once (within 2 s, scaled) with that
+                        signal's status and the pty's modes as they were
+                        before, where writes that wait for the terminal would
+                        hold it up for good
   answer-vt52 answer-dcs answer-osc answer-split
                         that answer to the probe: the menu stays until a key
   late-sixel            a DA1 with sixel 300 ms after the probe: the first
@@ -35,6 +38,12 @@ import subprocess
 import sys
 import termios
 import time
+
+# Every deadline below is the plain build's, times this.
+try:
+    SCALE = max(int(os.environ.get("GALO_TIME_SCALE", "1")), 1)
+except ValueError:
+    SCALE = 1
 
 PROBE = b"\x1b[16t\x1b[c"
 SIXEL = b"\x1bP0;0;0q"
@@ -100,6 +109,7 @@ class Run:
 
     def read_until(self, seconds, what, condition):
         """Reads what the program writes until condition() holds."""
+        seconds *= SCALE
         deadline = time.monotonic() + seconds
         while not condition():
             if time.monotonic() > deadline:
@@ -130,6 +140,7 @@ class Run:
     def wait_key_wait(self, seconds, what):
         """Reads on until the program sits waiting for a key: its processor
         time stands still for a second."""
+        seconds *= SCALE
         deadline = time.monotonic() + seconds
         last = self.processor_time()
         since = time.monotonic()
@@ -145,6 +156,7 @@ class Run:
                 last, since = now, time.monotonic()
 
     def wait_ended(self, seconds, what):
+        seconds *= SCALE
         deadline = time.monotonic() + seconds
         while self.process.poll() is None:
             if time.monotonic() > deadline:
@@ -182,11 +194,12 @@ def stall(galo, work, signal_number):
         run.start_test()
         # Reading stops. The program's writes wait once the pty holds all it
         # can and nothing more leaves the program between two looks.
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + 60 * SCALE
         last = -1
         while True:
             if time.monotonic() > deadline:
-                raise Failure("timed out after 60 s waiting for the program's output to stall")
+                raise Failure(f"timed out after {60 * SCALE} s waiting for the program's output "
+                              "to stall")
             unread = struct.unpack("i", fcntl.ioctl(run.master, termios.FIONREAD,
                                                     struct.pack("i", 0)))[0]
             written = written_bytes(run.process.pid)
@@ -194,13 +207,23 @@ def stall(galo, work, signal_number):
                 break
             last = written
             select.select([], [], [], 0.3)
+        # The signal gives the frame being written half a second and its
+        # own bytes 0.3 s more; 2 s (scaled) leaves room for the way out. A
+        # program whose writes wait for the terminal as long as it takes
+        # never ends here: it is waited for 60 s (scaled), far beyond that.
+        bound = 2.0 * SCALE
         sent = time.monotonic()
         os.kill(run.process.pid, signal_number)
-        status = run.process.wait(timeout=60)
-        took = time.monotonic() - sent
         name = signal.Signals(signal_number).name
-        if took > 2.0:
-            raise Failure(f"{name} on a stalled terminal took {took:.2f} s to end the program")
+        try:
+            status = run.process.wait(timeout=60 * SCALE)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{name} on a stalled terminal did not end the program "
+                          f"in {60 * SCALE} s")
+        took = time.monotonic() - sent
+        if took > bound:
+            raise Failure(f"{name} on a stalled terminal took {took:.2f} s to end the program "
+                          f"(at most {bound:.0f} s)")
         if status != -signal_number:
             raise Failure(f"{name} on a stalled terminal ended the program with {status}")
         if termios.tcgetattr(run.slave) != run.before:
@@ -298,12 +321,13 @@ def gone(galo, work):
         run.start_test()
         os.close(run.master)
         run.master = None
-        status = run.process.wait(timeout=60)
+        status = run.process.wait(timeout=60 * SCALE)
         if status != -signal.SIGHUP:
             raise Failure(f"a terminal gone without a hang-up ended the program with {status}")
         print("terminal gone: the run ended as on a hang-up")
     except subprocess.TimeoutExpired:
-        raise Failure("timed out after 60 s waiting for the end after the terminal went")
+        raise Failure(f"timed out after {60 * SCALE} s waiting for the end after the terminal "
+                      "went")
     except Failure:
         print(run.details())
         raise

@@ -22,6 +22,7 @@ cat >"$work/late.py" <<'EOF'
 import os, pty, re, select, sys, time
 
 delay, program = sys.argv[1], sys.argv[2]
+limit = 60 * int(os.environ.get("GALO_TIME_SCALE", "1"))
 reader = ('"$0" /H; status=$?; stty -echo -icanon min 0 time 5; '
           'left=$(dd bs=256 count=1 2>/dev/null | od -An -c | tr -s " "); '
           'echo "STATUS=$status LEFT=[$left]"')
@@ -49,8 +50,8 @@ while True:
     if answer_at is not None and time.monotonic() >= answer_at:
         os.write(master, b"\x1b[?62;22c")
         answer_at = float("inf")
-    if time.monotonic() - started > 60:
-        sys.exit("timed out after 60 s waiting for the program and its reader")
+    if time.monotonic() - started > limit:
+        sys.exit(f"timed out after {limit} s waiting for the program and its reader")
 os.waitpid(pid, 0)
 line = re.search(rb"STATUS=\d+ LEFT=\[[^\]]*\]", seen)
 if not line:

@@ -68,11 +68,11 @@ chart_drawn() {
 }
 error=none size=none unknown=none
 forget_pane
-deadline=$((SECONDS + 60))
+deadline=$((SECONDS + $(scaled 60)))
 until chart_drawn; do
   if ((SECONDS >= deadline)); then
     echo "chart as symbols: error $error over $size cells ($unknown), half blocks: $half_block_error"
-    fail "$why within 60 s"
+    fail "$why within $(scaled 60) s"
   fi
   sleep 0.1
 done
@@ -85,7 +85,7 @@ wait_pane galo "Main menu" "the main menu after the chart" 20
 # deadline.
 no_symbols() { ! grep -q "$symbols" "$work/pane.b"; }
 forget_pane
-deadline=$((SECONDS + 20))
+deadline=$((SECONDS + $(scaled 20)))
 until pane_settled && no_symbols; do
   ((SECONDS < deadline)) || fail "the picture's symbols are left on the text screen"
   sleep 0.1

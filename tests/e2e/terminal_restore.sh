@@ -53,14 +53,10 @@ check_restored() {
   cursor_visible || fail "$case: the cursor is hidden"
 }
 
+# The program the runner started: the runner notes its pid first thing.
 program_pid() {
-  local runner
-  for _ in $(seq 50); do
-    [ -s "$work/runner.pid" ] && break
-    sleep 0.1
-  done
-  runner=$(cat "$work/runner.pid")
-  pgrep -P "$runner" | head -1
+  wait_file 10 "$work/runner.pid" "the runner's pid"
+  pgrep -P "$(cat "$work/runner.pid")" | head -1
 }
 
 # 1. A normal end: the help text, and the prompt right after it.

@@ -62,31 +62,23 @@ PY
 }
 
 # 1. Start-up: the probe's question goes out first, and the menu follows.
-# How long the start takes is reported, not judged: a machine busy with
-# other work holds any process back by tens of milliseconds, and the probe's
-# wait for the answer is the first graphics screen's, checked by the unit
-# tests on a silent terminal.
-# Starts that ask nothing (GALO_PICTURE=symbols), taken in turn, show what
-# the probe adds.
-best=""
-plain=""
-for attempt in 1 2 3; do
-  start
-  wait_until 20 "the main menu" output_has "Main menu"
-  stop
-  # The first line is script's own header; the program's output follows.
-  sed -n '2p' "$work/out" | head -c 8 | cmp -s - <(printf '\e[16t\e[c') ||
-    fail "the program did not ask the terminal first"
-  ms=$(startup_ms 8)
-  ((ms >= 0)) || fail "no screen after the probe in script's timing log"
-  start symbols
-  wait_until 20 "the main menu (no probe)" output_has "Main menu"
-  stop
-  ms_plain=$(startup_ms 0)
-  if [ -z "$best" ] || ((ms < best)); then best=$ms; fi
-  if [ -z "$plain" ] || ((ms_plain < plain)); then plain=$ms_plain; fi
-done
-echo "start: the menu came ${best} ms after the start at best (${plain} ms without the probe)"
+# How long the start takes is reported, not judged: it is the machine's
+# speed, and the probe's wait for the answer is the first graphics
+# screen's, checked by the unit tests on a silent terminal. A start that
+# asks nothing (GALO_PICTURE=symbols) shows what the probe adds.
+start
+wait_until 20 "the main menu" output_has "Main menu"
+stop
+# The first line is script's own header; the program's output follows.
+sed -n '2p' "$work/out" | head -c 8 | cmp -s - <(printf '\e[16t\e[c') ||
+  fail "the program did not ask the terminal first"
+ms=$(startup_ms 8)
+((ms >= 0)) || fail "no screen after the probe in script's timing log"
+start symbols
+wait_until 20 "the main menu (no probe)" output_has "Main menu"
+stop
+ms_plain=$(startup_ms 0)
+echo "start: the menu came ${ms} ms after the start (${ms_plain} ms without the probe)"
 
 # 2. The first test's screen, in block symbols and in no pixel protocol.
 start

@@ -87,12 +87,12 @@ run_case() {
   else
     same_as_picture() { settled && check same "$work/shot.png" "$picture" "$scale" >"$work/same.txt"; }
   fi
-  deadline=$((SECONDS + 60))
+  deadline=$((SECONDS + $(scaled 60)))
   forget_shot
   until same_as_picture; do
     if ((SECONDS >= deadline)); then
       cat "$work/same.txt"
-      fail "the xterm does not show the framebuffer's picture at scale $scale within 60 s"
+      fail "the xterm does not show the framebuffer's picture at scale $scale within $(scaled 60) s"
     fi
     sleep 0.1
   done
@@ -104,7 +104,7 @@ run_case() {
   # all of it.
   menu_again() { shows_menu && check identical "$work/shot.png" "$dir/menu.png" >"$work/same.txt"; }
   forget_shot
-  deadline=$((SECONDS + 30))
+  deadline=$((SECONDS + $(scaled 30)))
   until menu_again; do
     if ((SECONDS >= deadline)); then
       cat "$work/same.txt"
@@ -119,7 +119,7 @@ run_case() {
   # prompt: below them, nothing, once the xterm has drawn what it was sent.
   goodbye_clean() { settled && check clean "$work/shot.png" 4 >"$work/clean.txt"; }
   forget_shot
-  deadline=$((SECONDS + 20))
+  deadline=$((SECONDS + $(scaled 20)))
   until goodbye_clean; do
     ((SECONDS < deadline)) || { cat "$work/clean.txt"; fail "the chart's pixels are left around the shell prompt at scale $scale"; }
     sleep 0.1
@@ -129,11 +129,11 @@ run_case() {
 }
 
 press() { xdotool key "$1"; }
-# A file that appears within two seconds: ten looks, a fifth of a second
-# apart (the caller's wait holds the deadline).
+# A file that appears within two seconds (scaled): ten looks (scaled), a
+# fifth of a second apart (the caller's wait holds the deadline).
 wait_file_briefly() {
   local look
-  for look in 1 2 3 4 5 6 7 8 9 10; do
+  for look in $(seq "$(scaled 10)"); do
     file_exists "$1" && return 0
     sleep 0.2
   done
