@@ -19,9 +19,10 @@ wait_pane menu "galo: input ended" "the note that input ended"
 
 # Through pipes, no terminal at all: the key piped in never arrives, since
 # the descriptor it would come through is closed.
-(cd "$work" && printf '\r' | timeout 60 "$galo_en" /S:1 /F:RR 0<&- >"$work/out" 2>"$work/err")
+bound=$(scaled 60)
+(cd "$work" && printf '\r' | timeout "$bound" "$galo_en" /S:1 /F:RR 0<&- >"$work/out" 2>"$work/err")
 status=$?
-[ "$status" = 124 ] && fail "piped: the program did not end within 60 s (a hang)"
+[ "$status" = 124 ] && fail "piped: the program did not end within $bound s (a hang)"
 [ "$status" = 0 ] || fail "piped: ended with status $status, expected 0"
 grep -qx "galo: input ended" "$work/err" || fail "piped: stderr is $(cat "$work/err")"
 [ ! -e "$work/RR.TXT" ] || fail "piped: a test ran although no key could come"

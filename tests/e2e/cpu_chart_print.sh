@@ -35,7 +35,7 @@ run() {
   local name="$1" lp="$2" program="$3"
   shift 3
   mkdir -p "$work/$name"
-  (cd "$work/$name" && printf '%s' "$keys" | PATH="$work/$lp:$PATH" timeout 120 "$program" /S:1 \
+  (cd "$work/$name" && printf '%s' "$keys" | PATH="$work/$lp:$PATH" timeout "$(scaled 120)" "$program" /S:1 \
     "$@" >stdout.txt 2>stderr.txt; echo $? >status)
 }
 run print_en good "$galo_en" &

@@ -67,11 +67,10 @@ sys.exit("no free display number")
 PY
 python3 "$work/silent.py" >"$work/silent.number" 2>"$work/silent.err" &
 silent_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/silent.number" ] && break
-  sleep 0.1
-done
-[ -s "$work/silent.number" ] || { echo "SKIP: no stand-in X server: $(cat "$work/silent.err")"; exit 77; }
+# It tells its number, or ends when it finds none free.
+silent_settled() { [ -s "$work/silent.number" ] || ! kill -0 "$silent_pid" 2>/dev/null; }
+wait_until 10 "the stand-in X server to tell its display number" silent_settled
+[ -s "$work/silent.number" ] || skip "no stand-in X server: $(cat "$work/silent.err")"
 silent=$(cat "$work/silent.number")
 silent_socket=/tmp/.X11-unix/X$silent
 
@@ -113,10 +112,8 @@ if command -v Xvfb >/dev/null; then
   # -noreset: see lib/xvfb.bash.
   Xvfb -displayfd 3 -noreset -screen 0 1024x768x8 -nolisten tcp 3>"$work/display" 2>"$work/xvfb8.err" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
+  xvfb8_settled() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+  wait_until 30 "Xvfb of 256 colours to start" xvfb8_settled
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb8.err")"
   printf '\r' | (cd "$work" && exec env DISPLAY=":$(cat "$work/display")" "$galo_en" /S:1 /F:R >"$work/eight_bits.out" 2>"$work/eight_bits.err") &
   expect_end eight_bits $! 240 0

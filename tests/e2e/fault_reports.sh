@@ -6,7 +6,9 @@
 # on disk is complete or the previous one stays untouched), show the
 # failure on the chart and go on running. Nobody sees these screens (stdout
 # is a file, no display): a failure is therefore also said on stderr at the
-# end, and the status is 1.
+# end, and the status is 1. Each case has a bound that only a hang
+# overruns; where the program ended is told by what it did (on the detail
+# screen, no report of the battery), not by how soon.
 # Usage: fault_reports.sh <galo_en> <galo_es>
 set -u
 galo_en=$(realpath "$1")
@@ -20,20 +22,21 @@ ENTER=$'\r'
 ESC=$'\e'
 F12=$'\e[24~'
 
-# Starts one case in the background, in its own folder:
-# run_case NAME PATH-FOR-LP KEYS ARGS...
+# Starts one case in the background, in its own folder, with a bound of
+# SECONDS (for the plain build; scaled for the build) on its run, which
+# only a hang overruns: run_case NAME SECONDS PATH-FOR-LP KEYS ARGS...
 run_case() {
-  local name=$1 lp_path=$2 keys=$3
-  shift 3
+  local name=$1 seconds lp_path=$3 keys=$4
+  seconds=$(scaled "$2")
+  shift 4
   mkdir -p "$work/$name"
   printf '%s' "$keys" >"$work/$name.keys"
+  echo "$seconds" >"$work/$name.bound"
   (
     cd "$work/$name" || exit
-    start=$SECONDS
-    timeout 90 env -i ASAN_OPTIONS="${ASAN_OPTIONS:-}" TSAN_OPTIONS="${TSAN_OPTIONS:-}" PATH="$lp_path" LC_ALL=C.UTF-8 HOME="$work" "$galo_en" "$@" \
+    timeout "$seconds" env -i ASAN_OPTIONS="${ASAN_OPTIONS:-}" TSAN_OPTIONS="${TSAN_OPTIONS:-}" PATH="$lp_path" LC_ALL=C.UTF-8 HOME="$work" "$galo_en" "$@" \
       <"$work/$name.keys" >"$work/$name.out" 2>"$work/$name.err"
     echo $? >"$work/$name.status"
-    echo $((SECONDS - start)) >"$work/$name.seconds"
   ) &
 }
 
@@ -41,6 +44,7 @@ expect_status() {
   local name=$1 expected=$2
   local status
   status=$(cat "$work/$name.status")
+  [ "$status" = 124 ] && fail "$name: still running after $(cat "$work/$name.bound") s (a hang)"
   [ "$status" = "$expected" ] ||
     fail "$name: status $status, expected $expected; stderr: $(cat "$work/$name.err")"
 }
@@ -74,10 +78,11 @@ chmod +x "$work/lp_ok/lp" "$work/lp_refuses/lp"
 
 # The CPU chart (CPU only, 10 s with /S:10), P to print, F12 for a picture
 # of the chart, P once more (the user tries again), then Esc twice to leave.
+# The bounds: the timed tests a case runs, and a minute for the rest.
 cpu_print_keys="$DOWN$ENTER${F12}P${F12}P${ESC}${ESC}"
-run_case printer_ok "$work/lp_ok" "$cpu_print_keys" /S:10
-run_case no_printer "$work/no_lp" "$cpu_print_keys" /S:10
-run_case printer_refuses "$work/lp_refuses:/usr/bin:/bin" "$cpu_print_keys" /S:10
+run_case printer_ok 70 "$work/lp_ok" "$cpu_print_keys" /S:10
+run_case no_printer 70 "$work/no_lp" "$cpu_print_keys" /S:10
+run_case printer_refuses 70 "$work/lp_refuses:/usr/bin:/bin" "$cpu_print_keys" /S:10
 
 # ---- Report folders: one that cannot be written and a full disk, each
 # holding the previous report, which must stay as it was.
@@ -109,21 +114,23 @@ fi
 
 # The CPU chart with a report name writes the CPU-only report on P.
 cpu_file_keys="$DOWN$ENTER${F12}P${F12}${ESC}${ESC}"
-run_case file_ok "$work/no_lp" "$cpu_file_keys" /S:10 /F:r
-run_case file_unwritable "$work/no_lp" "$cpu_file_keys" /S:10 /F:ro/r
-[ "$full_disk" = run ] && run_case file_full "$work/no_lp" "$cpu_file_keys" /S:10 /F:full/r
+run_case file_ok 70 "$work/no_lp" "$cpu_file_keys" /S:10 /F:r
+run_case file_unwritable 70 "$work/no_lp" "$cpu_file_keys" /S:10 /F:ro/r
+[ "$full_disk" = run ] && run_case file_full 70 "$work/no_lp" "$cpu_file_keys" /S:10 /F:full/r
 
 # ---- The input ending on every screen: the program ends as if the user
 # had left, with status 0 and a note on stderr, instead of waiting forever.
-run_case ends_in_menu "$work/no_lp" ""
-run_case ends_in_about "$work/no_lp" "$DOWN$DOWN$DOWN$ENTER"
-run_case ends_on_detail "$work/no_lp" "$ENTER" /D /S:1
-run_case ends_on_cpu_chart "$work/no_lp" "$DOWN$ENTER" /S:10
+run_case ends_in_menu 60 "$work/no_lp" ""
+run_case ends_in_about 60 "$work/no_lp" "$DOWN$DOWN$DOWN$ENTER"
+# The detail screen after the first test: the program ends there, so the
+# battery never reaches its chart, which would write the report named.
+run_case ends_on_detail 60 "$work/no_lp" "$ENTER" /D /S:1 /F:detail
+run_case ends_on_cpu_chart 70 "$work/no_lp" "$DOWN$ENTER" /S:10
 # 10 000 keys at once: the first Esc leaves, the rest is never needed.
-run_case ten_thousand_keys "$work/no_lp" "$ESC$(head -c 9999 /dev/zero | tr '\0' 'x')"
-# The whole scripted run: every test, then the test chart writes the
-# report and the input ends there.
-run_case ends_on_test_chart "$work/no_lp" "$ENTER" /S:1 /F:result
+run_case ten_thousand_keys 60 "$work/no_lp" "$ESC$(head -c 9999 /dev/zero | tr '\0' 'x')"
+# The whole scripted run: every test (nineteen, about a minute with /S:1),
+# then the test chart writes the report and the input ends there.
+run_case ends_on_test_chart 120 "$work/no_lp" "$ENTER" /S:1 /F:result
 
 wait
 
@@ -176,8 +183,8 @@ for name in ends_in_menu ends_in_about ends_on_detail ends_on_cpu_chart ends_on_
 done
 grep -q 'Main menu' "$work/ends_in_menu.out" || fail "ends_in_menu: the menu was not left on the screen"
 grep -q 'Press any key' "$work/ends_in_about.out" || fail "ends_in_about: the about window was not shown"
-(( $(cat "$work/ends_in_menu.seconds") <= 5 )) || fail "ends_in_menu: took too long"
-(( $(cat "$work/ends_on_detail.seconds") <= 15 )) || fail "ends_on_detail: took too long"
+[ -e "$work/ends_on_detail/DETAIL.TXT" ] &&
+  fail "ends_on_detail: the battery went on past the detail screen to the chart"
 report="$work/ends_on_test_chart/RESULT.TXT"
 [ -f "$report" ] || fail "ends_on_test_chart: no RESULT.TXT"
 [ "$(tail -c 2 "$report" | od -An -c | tr -d ' ')" = '\r\n' ] ||
@@ -187,7 +194,8 @@ echo "PASS: the input ending on every screen ends the program with status 0"
 
 expect_status ten_thousand_keys 0
 expect_goodbye ten_thousand_keys
-(( $(cat "$work/ten_thousand_keys.seconds") <= 5 )) || fail "ten_thousand_keys: took too long"
+grep -q 'input ended' "$work/ten_thousand_keys.err" &&
+  fail "ten_thousand_keys: the program read on to the end of the keys instead of leaving on Esc"
 echo "PASS: 10 000 keys through a pipe"
 # Cases that need root (a tmpfs mount) run in CI; elsewhere the script
 # counts as skipped rather than passed.

@@ -14,15 +14,29 @@ source "$(dirname "$0")/lib/fault_common.bash"
 need python3
 start_cases fault
 
-# Presses Esc, then gives the program up to 5 s to end, up to 10 times.
+# Presses Esc, then gives the program up to 5 s (scaled for the build) to
+# end, up to 10 times; check_restored tells if it never did.
 escape_until_ended() {
-  local name=$1
+  local name=$1 deadline
   for _ in $(seq 10); do
     tm send-keys -t "$name" Escape
-    for _ in $(seq 50); do
+    deadline=$((SECONDS + $(scaled 5)))
+    while ((SECONDS < deadline)); do
       [ -s "$work/$name.status" ] && return 0
       sleep 0.1
     done
+  done
+}
+
+# Polls until the pane of a session shows the cursor, 5 s at most (scaled
+# for the build): the bytes that show it may wait a moment behind the
+# frames tmux has still to read from a busy machine.
+cursor_shown() { [ "$(tm display -p -t "$1" "#{cursor_flag}")" = 1 ]; }
+wait_cursor_shown() {
+  local deadline=$((SECONDS + $(scaled 5)))
+  until cursor_shown "$1"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
   done
 }
 
@@ -120,11 +134,13 @@ check_restored hup_timed_test 129
 # pseudo-terminal goes away, as when a terminal window is closed.
 cat >"$work/closed.py" <<'EOF'
 import os, pty, select, signal, sys, time
+# The deadlines are for the plain build, times the build's factor.
+scale = int(os.environ.get("GALO_TIME_SCALE", "1"))
 pid, fd = pty.fork()
 if pid == 0:
     os.environ["TERM"] = "xterm-256color"
     os.execv(sys.argv[1], sys.argv[1:])
-seen, deadline = b"", time.time() + 10
+seen, deadline = b"", time.time() + 10 * scale
 while b"Main menu" not in seen and time.time() < deadline:
     if select.select([fd], [], [], 0.2)[0]:
         seen += os.read(fd, 65536)
@@ -134,7 +150,7 @@ os.write(fd, b"\r")
 def ticks():
     fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
     return int(fields[11]) + int(fields[12])
-deadline = time.time() + 60
+deadline = time.time() + 60 * scale
 while time.time() < deadline:
     if select.select([fd], [], [], 0)[0]:
         os.read(fd, 65536)
@@ -143,18 +159,19 @@ while time.time() < deadline:
     if ticks() - before >= 3:
         break
 else:
-    print("no test under way after 60 s")
+    print("no test under way after %d s" % (60 * scale))
     sys.exit()
 os.close(fd)
-for _ in range(100):
+deadline = time.time() + 10 * scale
+while True:
     done, status = os.waitpid(pid, os.WNOHANG)
     if done:
         break
+    if time.time() >= deadline:
+        os.kill(pid, signal.SIGKILL)
+        print("hang")
+        sys.exit()
     time.sleep(0.1)
-else:
-    os.kill(pid, signal.SIGKILL)
-    print("hang")
-    sys.exit()
 print(128 + os.WTERMSIG(status) if os.WIFSIGNALED(status) else os.WEXITSTATUS(status))
 EOF
 closed=$(python3 "$work/closed.py" "$galo_en" /S:10)
@@ -185,13 +202,8 @@ wait_stopped 30 "$suspend_pid" "the suspension"
 tm send-keys -t suspend "stty -g >$work/suspend.stopped" Enter
 wait_file 30 "$work/suspend.stopped" "the modes noted while stopped"
 cmp -s "$work/suspend.shell" "$work/suspend.stopped" || fail "suspend: the terminal was not given back while stopped"
-# The modes come back first; the bytes that show the cursor may wait a
-# moment behind the frames tmux has still to read from a busy machine.
-for _ in $(seq 50); do
-  [ "$(tm display -p -t suspend "#{cursor_flag}")" = 1 ] && break
-  sleep 0.1
-done
-[ "$(tm display -p -t suspend "#{cursor_flag}")" = 1 ] || { python3 -c "import sys; print(repr(open(sys.argv[1],'rb').read()[-3000:]))" $work/suspend.bytes; fail "suspend: the cursor is hidden while stopped"; }
+# The modes come back first, then the cursor.
+wait_cursor_shown suspend || { python3 -c "import sys; print(repr(open(sys.argv[1],'rb').read()[-3000:]))" $work/suspend.bytes; fail "suspend: the cursor is hidden while stopped"; }
 tm send-keys -t suspend "clear; fg" Enter
 
 # Suspended behind a script: the script stops first and the shell takes the
@@ -206,17 +218,12 @@ behind_pid=$(program_pid behind)
 kill -TSTP "$(cat "$work/behind.runner")"
 wait_pane behind "Stopped" "the script's suspension"
 kill -TSTP "$behind_pid"
-for _ in $(seq 50); do
-  [ "$(tm display -p -t behind "#{cursor_flag}")" = 1 ] && break
-  sleep 0.1
-done
-[ "$(tm display -p -t behind "#{cursor_flag}")" = 1 ] || fail "behind: the cursor stays hidden when the program is suspended behind a script"
+wait_cursor_shown behind || fail "behind: the cursor stays hidden when the program is suspended behind a script"
 kill -KILL "$behind_pid"
 kill -CONT "$(cat "$work/behind.runner")"
-for _ in $(seq 50); do
-  [ -s "$work/behind.status" ] && break
-  sleep 0.1
-done
+# The script, running again, ends too; nothing is asked of it but that.
+deadline=$((SECONDS + $(scaled 5)))
+until [ -s "$work/behind.status" ] || ((SECONDS >= deadline)); do sleep 0.1; done
 echo "PASS: Ctrl+Z behind a script"
 
 # ---- The CPU chart (10 s of test) and the test chart (the whole run).

@@ -28,7 +28,7 @@ start_windowed() {
   (cd "$work" && exec "$galo_en" "$@" <"$work/no_keys" >"$work/$name.out" 2>"$work/$name.err") &
   pid=$!
   window=$(window_of "$pid")
-  [ -n "$window" ] || fail "$name: no window was mapped within 60 s"
+  [ -n "$window" ] || fail "$name: no window was mapped within $(scaled 60) s"
   wait_key_wait 60 "$pid" "$name: the menu to wait for a key"
 }
 
@@ -44,8 +44,12 @@ close_window "$window"
 expect_end menu "$pid" 10 130
 echo "PASS: the window closed in the menu"
 
-# During the graphics tests of the full test.
-start_windowed graphics_test /S:1
+# During the graphics tests of the full test: the close is seen during the
+# test, not once the battery is over. With /S:10 the battery's eighteen
+# graphics tests take over 200 s of wall time in any build, far beyond the
+# end's bound even scaled for the slowest build (10 s x 6), so a close left
+# for the chart would fail the bound rather than pass late.
+start_windowed graphics_test /S:10
 keys "$window" Return
 wait_busy 60 "$pid" "graphics_test: a graphics test to be under way"
 close_window "$window"
@@ -54,13 +58,15 @@ echo "PASS: the window closed during a graphics test"
 
 # During the CPU test, which draws nothing while it is timed: the window
 # still reads its events at the refresh pace, so the close is seen at once
-# rather than when the test ends.
-start_windowed cpu_test /S:10
+# rather than when the test ends. The test times 300 s of wall time in any
+# build, five times the end's bound scaled for the slowest build (10 s x 6):
+# only a close seen during the test ends the program within the bound.
+start_windowed cpu_test /S:300
 keys "$window" Down Return
 wait_busy 60 "$pid" "cpu_test: the CPU test to be under way"
 close_window "$window"
 closed_at=$SECONDS
-expect_end cpu_test "$pid" 5 130
+expect_end cpu_test "$pid" 10 130
 echo "PASS: the window closed during the CPU test (ended after $((SECONDS - closed_at)) s)"
 
 # On the CPU chart: closed, Ctrl+C, and destroyed by another client.
@@ -99,7 +105,10 @@ grep -q BadWindow "$work/chart_destroyed.err" &&
 echo "PASS: the window closed, Ctrl+C and the window destroyed on the CPU chart"
 
 # The window closed while P waits for a print system that never answers:
-# seen at once, not after lp's 30 s, and the stand-in lp is stopped.
+# seen at once, not after lp's 30 s, and the stand-in lp is stopped. The
+# program says what ended the job: the close stops it ("stopped"), where
+# lp's time limit would have told that the print system gave no answer.
+# That, not the time the end took, tells the two apart in any build.
 mkdir -p "$work/hung_lp"
 printf '#!/bin/sh\necho $$ > "%s"\nexec "%s"\n' "$work/lp.pid" "$hold" >"$work/hung_lp/lp"
 chmod +x "$work/hung_lp/lp"
@@ -109,17 +118,23 @@ wait_busy 60 "$pid" "chart_lp: the CPU test to be under way"
 wait_idle_pid chart_lp "$pid" 90
 window=$(window_of "$pid")
 # On a busy machine the chart may take the first P before it reads keys:
-# P again until lp runs (keys typed meanwhile wait in the window).
-for _ in $(seq 15); do
-  keys "$window" p
-  for _ in $(seq 20); do
-    [ -s "$work/lp.pid" ] && break 2
-    sleep 0.1
-  done
-done
-[ -s "$work/lp.pid" ] || fail "chart_lp: P started no lp within 30 s"
+# P again, every 2 s, until lp runs (keys typed meanwhile wait in the
+# window).
+lp_started() { [ -s "$work/lp.pid" ]; }
+p_until_lp() {
+  lp_started && return 0
+  if ((SECONDS >= next_p)); then
+    keys "$window" p
+    next_p=$((SECONDS + 2))
+  fi
+  return 1
+}
+next_p=0
+wait_until 30 "chart_lp: P to start lp" p_until_lp
 close_window "$window"
 expect_end chart_lp "$pid" 10 130
+grep -qx 'galo: lp: stopped; the job was cancelled' "$work/chart_lp.err" ||
+  fail "chart_lp: the close did not stop the print job: $(cat "$work/chart_lp.err")"
 kill -0 "$(cat "$work/lp.pid")" 2>/dev/null && fail "chart_lp: the hung lp was left running"
 echo "PASS: the window closed while lp hangs ends the program at once and stops lp"
 

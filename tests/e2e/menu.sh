@@ -107,13 +107,14 @@ expect_cell() {
 # The growing boxes of the opening animation on row 8 (the menu's own top
 # border is 30 wide). Counts the captures that show one, from now until the
 # menu with the title $1 is up and the text $2 (if given) gone, 60 s at
-# most, so that a slow start on a busy machine is no missed animation; and
-# counts once more if what the program wrote to the pane meanwhile holds
+# most, so that a slow start on a busy machine is no missed animation
+# (scaled for the build); and counts once more if what the program wrote
+# to the pane meanwhile holds
 # one: on a busy machine a capture can miss a box that stands for a tick,
 # the bytes never do. (The first box shown is written whole over the
 # backdrop, so its border is one run of the written bytes.)
 growing_boxes() {
-  local seen=0 row b6 b12 b18 b24 from deadline=$((SECONDS + 60))
+  local seen=0 row b6 b12 b18 b24 from deadline=$((SECONDS + $(scaled 60)))
   b6=$(printf '═%.0s' $(seq 6))
   b12=$b6$b6
   b18=$b12$b6
@@ -195,7 +196,7 @@ run_edition() {
   # terminal as it was.
   tm send-keys -t galo Escape
   wait_pane galo "$see_you" "the goodbye text"
-  for _ in $(seq 50); do [ -s "$work/after" ] && break; sleep 0.1; done
+  wait_file 5 "$work/after" "the shell to note the modes after the program"
   pane_line 1 | grep -qF "$thanks" || fail "goodbye line 1: '$(pane_line 1)'"
   pane_line 2 | grep -qF "$see_you" || fail "goodbye line 2: '$(pane_line 2)'"
   pane | sed -n '3,5p' | grep -q 'PROMPT>' || fail "the prompt does not follow the goodbye text"

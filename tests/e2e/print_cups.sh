@@ -87,7 +87,7 @@ run() {
   mkdir -p "$work/run/$name"
   (
     cd "$work/run/$name" || exit
-    printf '%s' "$keys" | timeout 200 env -u DISPLAY -u WAYLAND_DISPLAY "$galo_en" "$@" \
+    printf '%s' "$keys" | timeout "$(scaled 200)" env -u DISPLAY -u WAYLAND_DISPLAY "$galo_en" "$@" \
       >out.txt 2>err.txt
     echo $? >status
   )

@@ -14,7 +14,7 @@ make_work
 run() {
   local edition="$1" program="$2"
   mkdir -p "$work/$edition"
-  (cd "$work/$edition" && printf '\r' | timeout 240 "$program" /S:1 /F:RESULT \
+  (cd "$work/$edition" && printf '\r' | timeout "$(scaled 240)" "$program" /S:1 /F:RESULT \
     >stdout.txt 2>stderr.txt; echo $? >status)
 }
 run en "$galo_en" &

@@ -35,7 +35,11 @@ check_verdict_lines() {
 }
 
 # /S:10 is the shortest CPU test there is (shorter settings time 20 s), so
-# every run below takes about 11 s; they run side by side.
+# every run below takes about 11 s; they run side by side. The program
+# times its 10 s on the clock, so no run ends sooner in any build; what it
+# takes beyond them (starting, the verdict, the end) is the build's speed,
+# given 10 s in the plain build and scaled for the others.
+longest=$((10 + $(scaled 10)))
 
 # ---- In a terminal: each edition in its own tmux pane, started by a
 # runner that notes the status and the terminal's modes afterwards.
@@ -68,7 +72,8 @@ start=$SECONDS
 status=${PIPESTATUS[0]}
 elapsed=$((SECONDS - start))
 ((status == 0)) || fail "galo_en /T /S:10 | cat ended with status $status"
-((elapsed >= 10 && elapsed <= 20)) || fail "galo_en /T /S:10 | cat took $elapsed s, expected about 11"
+((elapsed >= 10)) || fail "galo_en /T /S:10 | cat took $elapsed s: the CPU test did not time its 10 s"
+((elapsed <= longest)) || fail "galo_en /T /S:10 | cat took $elapsed s, more than $longest s"
 check_verdict_lines "$work/pipe_en.txt" "This machine:" "See you next test..."
 grep -q $'\e' "$work/pipe_en.txt" && fail "the piped verdict holds escape sequences"
 echo "PASS: the verdict through a pipe"
@@ -81,7 +86,8 @@ check_pane() {
   grep -q '^STATUS=0$' "$work/pane.$ed" || fail "$ed: ended with $(grep '^STATUS=' "$work/pane.$ed")"
   local elapsed
   elapsed=$(cat "$work/elapsed.$ed")
-  ((elapsed >= 10 && elapsed <= 20)) || fail "$ed: /T /S:10 took $elapsed s, expected about 11"
+  ((elapsed >= 10)) || fail "$ed: /T /S:10 took $elapsed s: the CPU test did not time its 10 s"
+  ((elapsed <= longest)) || fail "$ed: /T /S:10 took $elapsed s, more than $longest s"
   # The verdict stays where the program drew it, from the pane's top row.
   check_verdict_lines "$work/pane.$ed" "$this_machine" "$see_you"
   # The shell's output follows right below the verdict, and then the prompt.

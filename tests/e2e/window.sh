@@ -33,8 +33,8 @@ start_probe() {
   rm -f "$work/picture.png" "$work/keys.log"
   (cd "$work" && exec "$probe" "$mode" "$work/picture.png" "$work/keys.log" </dev/null >"$work/out" 2>"$work/err") &
   probe_pid=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
-  [ -n "$window" ] || fail "no window was mapped within 60 s ($mode)"
+  window=$(timeout "$(scaled 60)" xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+  [ -n "$window" ] || fail "no window was mapped within $(scaled 60) s ($mode)"
   wait_file 30 "$work/picture.png" "the probe's picture ($mode)"
   wait_until 30 "the probe's key log ($mode)" test -e "$work/keys.log"
   # The probe shows its shapes, then waits for keys.
@@ -73,8 +73,8 @@ check_shot() {
     -geometry "+$x+$y" -composite "$work/expected.png"
   local differing
   # The program may still be drawing the window at its new size: look
-  # again for a while.
-  local deadline=$((SECONDS + 30))
+  # again for a while (30 s, scaled for the build).
+  local deadline=$((SECONDS + $(scaled 30)))
   while ((SECONDS < deadline)); do
     xwd -id "$window" -silent | convert xwd:- "$work/shot.png" || fail "$what: no screenshot"
     differing=$(compare -metric AE "$work/shot.png" "$work/expected.png" "$work/diff.png" 2>&1)
@@ -122,8 +122,8 @@ status=$?
 #    the window shows. Esc leaves the menu; the goodbye text goes to stdout.
 (cd "$work" && exec "$galo_en" </dev/null >"$work/out" 2>"$work/err") &
 probe_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window for the text mode was mapped within 60 s"
+window=$(timeout "$(scaled 60)" xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+[ -n "$window" ] || fail "no window for the text mode was mapped within $(scaled 60) s"
 # The menu opens with an animation, then waits for a key.
 wait_key_wait 60 "$probe_pid" "the menu to wait for a key after its animation"
 rm -f "$work/GALO0001.PNG"
@@ -165,9 +165,9 @@ wait_file 30 "$work/titles" "the watcher of the window's title to listen"
 xdotool key F12
 wait_file 30 "$work/GALO0001.PNG" "the picture F12 saves of the text mode"
 title_was_noted() { grep -qx "GALO - saved GALO0001.PNG" "$work/titles"; }
-deadline=$((SECONDS + 30))
+deadline=$((SECONDS + $(scaled 30)))
 until title_was_noted; do
-  ((SECONDS < deadline)) || fail "F12: no note in the title within 30 s; titles: $(tr '\n' '|' <"$work/titles")"
+  ((SECONDS < deadline)) || fail "F12: no note in the title within $(scaled 30) s; titles: $(tr '\n' '|' <"$work/titles")"
   sleep 0.1
 done
 picture="$work/GALO0001.PNG" check_shot "the text mode" 640 480 "100%x100%" 0 40
@@ -192,7 +192,7 @@ wait_key_wait 60 "$galo_pid" "the menu to wait for a key"
 no_window_visible || fail "a window opened for the text mode"
 tm send-keys -t galo Down Enter
 # The CPU speed test runs first.
-window=$(timeout 120 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+window=$(timeout "$(scaled 120)" xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
 [ -n "$window" ] || fail "the CPU chart opened no window"
 wait_key_wait 120 "$galo_pid" "the CPU chart to wait for a key"
 tm send-keys -t galo Escape
@@ -200,7 +200,7 @@ wait_until 30 "the window to go after the chart" no_window_visible
 wait_pane galo "Main menu" "the menu to come back to the terminal"
 wait_key_wait 60 "$galo_pid" "the menu to wait for a key again"
 tm send-keys -t galo Down Enter
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+window=$(timeout "$(scaled 60)" xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
 [ -n "$window" ] || fail "the window did not show again"
 wait_key_wait 120 "$galo_pid" "the second CPU chart to wait for a key"
 tm send-keys -t galo Escape

@@ -30,8 +30,8 @@ chmod +x "$work/bin/lp"
 
 (cd "$work/run" && PATH="$work/bin:$PATH" exec "$galo_en" /S:1 </dev/null >out 2>err) &
 galo_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window was mapped within 60 s"
+window=$(timeout "$(scaled 60)" xdotool search --sync --onlyvisible --name '^GALO$' 2>/dev/null | head -1)
+[ -n "$window" ] || fail "no window was mapped within $(scaled 60) s"
 # One to one: a 640 x 480 window in the top-left corner.
 xdotool windowmove "$window" 0 0
 xdotool windowsize "$window" 640 480
@@ -59,10 +59,11 @@ chart_shown() {
 }
 no_chart_shown() { ! chart_shown; }
 
-# Waits until the screen shows a chart's frame.
+# Waits until the screen shows a chart's frame: the full test with /S:1
+# times about a minute, so two minutes for the plain build, scaled.
 wait_for_chart() {
-  local what=$1
-  for _ in $(seq 240); do
+  local what=$1 deadline=$((SECONDS + $(scaled 120)))
+  while ((SECONDS < deadline)); do
     if chart_shown; then
       # The chart is complete once the program waits for a key on it.
       wait_key_wait 60 "$galo_pid" "the $what to wait for a key"
@@ -72,7 +73,7 @@ wait_for_chart() {
     kill -0 "$galo_pid" 2>/dev/null || fail "galo ended before the $what appeared"
     sleep 0.5
   done
-  fail "the $what did not appear"
+  fail "the $what did not appear within $(scaled 120) s"
 }
 
 expect_pixel() {
@@ -137,12 +138,9 @@ expect_pixel cpu_chart 593 300 $LIGHT_RED "this machine's bar"
 expect_pixel cpu_chart 433 400 $BLUE "the fastest reference machine's bar"
 expect_pixel cpu_chart 600 420 $BLUE "the machine panel"
 type_key p
-for _ in $(seq 300); do
-  ls "$work/jobs"/job.* >/dev/null 2>&1 && break
-  sleep 0.1
-done
+job_handed() { ls "$work/jobs"/job.* >/dev/null 2>&1; }
+wait_until 30 "P on the CPU chart to hand a job to lp" job_handed
 job=$(ls "$work/jobs"/job.* 2>/dev/null | head -1)
-[ -n "$job" ] || fail "P on the CPU chart handed no job to lp"
 grep -q "^This machine obtains: [0-9]* $" "$job" || fail "the job is not the CPU-only report"
 echo "PASS: the CPU chart in the window printed through lp"
 

@@ -207,9 +207,9 @@ PY
 }
 
 # The window of one process, once it is mapped (--onlyvisible); empty if
-# none appears within 60 s.
+# none appears within 60 s (scaled for the build).
 window_of() {
-  timeout 60 xdotool search --all --sync --onlyvisible --pid "$1" --name '^GALO$' 2>/dev/null | head -1
+  timeout "$(scaled 60)" xdotool search --all --sync --onlyvisible --pid "$1" --name '^GALO$' 2>/dev/null | head -1
 }
 
 close_window() { python3 "$work/close.py" "$1"; }
