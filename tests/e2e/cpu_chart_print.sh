@@ -47,6 +47,7 @@ wait
 expect_status_0() {
   local status
   status="$(cat "$work/$1/status")"
+  [[ "$status" == 124 ]] && fail "$1: did not end within $(scaled 120) s (a hang)"
   [[ "$status" == 0 ]] || fail "$1: ended with status $status: $(cat "$work/$1/stderr.txt")"
 }
 

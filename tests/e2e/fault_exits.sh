@@ -79,6 +79,7 @@ rows=$(pane goodbye)
 [ "$(sed -n 4p <<<"$rows")" = "STATUS=0" ] || { echo "$rows"; fail "goodbye: the prompt is not below the empty line"; }
 echo "PASS: the goodbye text keeps its last empty line"
 
+wait_ended 60 "$verdict_pid" "the verdict with stdout closed to end"
 wait "$verdict_pid"
 [ $? = 1 ] || fail "/T >&-: expected status 1"
 grep -q 'cannot write to standard output: Bad file descriptor' "$work/verdict_closed.err" ||

@@ -14,12 +14,20 @@ ldd "$galo_en" 2>/dev/null | grep -q 'libasan' && skip "$galo_en is built with A
 make_work
 supp="$(cd "$(dirname "$0")" && pwd)/glib_load.supp"
 cd "$work" || exit 1
+# The run's nineteen timed tests take about a minute; valgrind makes the
+# rest many times slower. The bound stays below the suite's own for the
+# script, so that a hang is told here, with valgrind's log.
+bound=$(scaled 240)
 printf '\r' | env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 \
-  timeout 300 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+  timeout "$bound" valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
   --show-leak-kinds=all --suppressions="$supp" "$galo_en" /S:1 /F:R >out 2>valgrind.log
 status=$?
 if [ "$status" != 0 ]; then
-  echo "FAIL: the scripted run under valgrind ended with status $status"
+  if [ "$status" = 124 ]; then
+    echo "FAIL: the scripted run under valgrind did not end within $bound s (a hang)"
+  else
+    echo "FAIL: the scripted run under valgrind ended with status $status"
+  fi
   tail -40 valgrind.log
   exit 1
 fi

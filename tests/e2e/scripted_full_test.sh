@@ -26,6 +26,7 @@ check() {
   local dir="$work/$edition"
   local status
   status="$(cat "$dir/status")"
+  [[ "$status" == 124 ]] && fail "$edition: did not end within $(scaled 240) s (a hang)"
   [[ "$status" == 0 ]] || fail "$edition: ended with status $status: $(cat "$dir/stderr.txt")"
   [[ -f "$dir/RESULT.TXT" ]] || fail "$edition: no RESULT.TXT"
   local others
