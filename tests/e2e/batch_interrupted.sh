@@ -39,8 +39,12 @@ kill -HUP "$hup_pid"
 wait_file 120 ctrl_c/r.json "the first battery's JSON (Ctrl+C case)"
 tm send-keys -t stop C-c
 
+# Each ends soon after its signal. One that let the signal pass would run
+# its two other batteries and end with status 0, which check tells.
+wait_ended 60 "$term_pid" "the SIGTERM case to end"
 { wait "$term_pid"; } 2>/dev/null
 term_status=$?
+wait_ended 60 "$hup_pid" "the SIGHUP case to end"
 { wait "$hup_pid"; } 2>/dev/null
 hup_status=$?
 wait_file 60 ctrl_c/status "the Ctrl+C case's status"

@@ -25,9 +25,15 @@ jsonschema.validate(json.load(open(sys.argv[2])), schema)
 PY
 }
 
+# A batch run to its end: two batteries of the CPU test at /S:1 take
+# about 42 s of wall time, whatever the load (each test times itself).
+bound=$(scaled 120)
+
 # Through a pipe: the table on stdout and nothing else, no escape codes.
-"$galo_en" --batch --cpu-only --repeat=2 /S:1 --json=a.json --csv=a.csv >out.txt 2>err.txt </dev/null
+timeout -k 5 "$bound" "$galo_en" --batch --cpu-only --repeat=2 /S:1 --json=a.json --csv=a.csv \
+  >out.txt 2>err.txt </dev/null
 status=$?
+[ "$status" -ne 124 ] || fail "the batch through a pipe had not ended after $bound s"
 [ "$status" -eq 0 ] || fail "batch through a pipe ended with $status: $(cat err.txt)"
 grep -q 'Median/s' out.txt || fail "no table: $(cat out.txt)"
 grep -q 'CPU Speed test' out.txt || fail "no CPU row: $(cat out.txt)"
@@ -38,8 +44,11 @@ validate a.json
 [ "$(ls data/galo/runs | wc -l)" -eq 1 ] || fail "the run was not kept in the history"
 
 # The Spanish edition, once, with no history.
-"$galo_es" --batch --cpu-only /S:1 --no-history --json=b.json >out_es.txt 2>/dev/null </dev/null ||
-  fail "Spanish batch failed"
+timeout -k 5 "$bound" "$galo_es" --batch --cpu-only /S:1 --no-history --json=b.json \
+  >out_es.txt 2>/dev/null </dev/null
+status=$?
+[ "$status" -ne 124 ] || fail "the Spanish batch had not ended after $bound s"
+[ "$status" -eq 0 ] || fail "Spanish batch ended with $status"
 grep -q 'Tasa/s' out_es.txt || fail "Spanish table: $(cat out_es.txt)"
 validate b.json
 [ "$(ls data/galo/runs | wc -l)" -eq 1 ] || fail "--no-history kept the run"
