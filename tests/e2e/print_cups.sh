@@ -68,12 +68,12 @@ CONF
 
 cupsd -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
 cupsd_pid=$!
-for _ in $(seq 100); do
-  [ -S "$work/cups.sock" ] && break
+cupsd_listens() {
+  [ -S "$work/cups.sock" ] && return 0
   kill -0 "$cupsd_pid" 2>/dev/null || fail "cupsd did not start: $(cat "$work/log/cupsd.out" "$work/log/error_log" 2>/dev/null)"
-  sleep 0.1
-done
-[ -S "$work/cups.sock" ] || fail "cupsd did not open its socket within 10 s"
+  return 1
+}
+wait_until 10 "cupsd to open its socket" cupsd_listens
 export CUPS_SERVER="$work/cups.sock"
 lpadmin -p PDF -E -v "cups-pdf:/$instance" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null ||
   fail "lpadmin could not make the PDF queue"
@@ -103,11 +103,10 @@ for name in cpu_chart test_chart; do
 done
 
 # The jobs are done when the queue is empty; then each PDF is complete.
-for _ in $(seq 300); do
-  [ -z "$(lpstat -o 2>/dev/null)" ] && break
-  sleep 0.2
-done
-[ -z "$(lpstat -o 2>/dev/null)" ] || fail "the jobs were still queued after 60 s: $(lpstat -o)"
+queue_empty() { [ -z "$(lpstat -o 2>/dev/null)" ]; }
+fail_details() { lpstat -o 2>/dev/null; }
+wait_until 60 "the print jobs to leave the queue" queue_empty
+unset -f fail_details
 
 # Dark pixels on the first page rendered at 30 dpi in grey; a blank page
 # has none.
