@@ -9,11 +9,12 @@
 # full at once whatever the interval. So a run of S seconds clears the
 # terminal at most S / 0.1 times, plus once for its first screen and once
 # for each new one: a full test shows some 20 screens, and 50 are allowed.
-# That holds however fast the machine draws; a storm drawn anew on every
+# That holds however fast the machine draws (a run here clears it some 50
+# to 100 times in a minute, in every build). A storm drawn anew on every
 # SIGWINCH clears it up to 100 times a second, and is caught wherever a
-# picture costs under a tenth of a second (not under ThreadSanitizer, which
-# draws a sixel picture too slowly for the storm to show, but the bound
-# holds there too).
+# full redraw costs well under a tenth of a second; a build too slow for
+# that (ThreadSanitizer on a small machine) may not tell it, but the bound
+# is held there as well.
 # Usage: terminal_resize_storm.sh <galo_en> [<galo_es>]
 set -u
 galo_en=$(realpath "$1")
