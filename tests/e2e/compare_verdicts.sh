@@ -44,6 +44,8 @@ fail_details() {
 real=$!
 "$galo_en" --batch --cpu-only /S:1 --json=disturbed.json >disturbed.out 2>disturbed.err </dev/null &
 disturbed=$!
+# A run left stopped by a failed wait would stay so for ever.
+at_exit 'kill -KILL "$real" "$disturbed"'
 
 # Stopped (T) or gone (no such process, or a zombie not yet reaped).
 _stopped_or_ended() {
