@@ -69,20 +69,15 @@ closed_at=$SECONDS
 expect_end cpu_test "$pid" 10 130
 echo "PASS: the window closed during the CPU test (ended after $((SECONDS - closed_at)) s)"
 
-# On the CPU chart: closed, Ctrl+C, and destroyed by another client.
-start_windowed chart_close /S:10
-chart_close_pid=$pid chart_close_window=$window
-keys "$window" Down Return
-start_windowed chart_ctrl_c /S:10
-chart_ctrl_c_pid=$pid chart_ctrl_c_window=$window
-keys "$window" Down Return
-start_windowed chart_destroyed /S:10
-chart_destroyed_pid=$pid chart_destroyed_window=$window
-keys "$window" Down Return
-# Each chart waits for a key once its test is over.
+# On the CPU chart: closed, Ctrl+C, and destroyed by another client. The
+# three run side by side, each seen in its CPU test before the next one
+# starts: a test that ended while the others were starting would never be
+# seen busy. Each chart waits for a key once its test is over.
 for name in chart_close chart_ctrl_c chart_destroyed; do
-  pid_var=${name}_pid
-  wait_busy 60 "${!pid_var}" "$name: the CPU test to be under way"
+  start_windowed "$name" /S:10
+  keys "$window" Down Return
+  wait_busy 60 "$pid" "$name: the CPU test to be under way"
+  printf -v "${name}_pid" %s "$pid"
 done
 wait_idle_pid chart_close "$chart_close_pid" 90
 wait_idle_pid chart_ctrl_c "$chart_ctrl_c_pid" 90
