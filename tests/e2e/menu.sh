@@ -141,19 +141,10 @@ tm pipe-pane -t galo -o "cat >>'$work/pane.bytes'"
 wait_pane galo 'PROMPT>' "the shell"
 tm send-keys -t galo "stty -g >$work/before" Enter
 
-# The opening animation lasts about a quarter of a second, and the video
-# device shows only the newest of the frames handed to it: a program starved
-# of the processor by a busy machine may show none of its boxes, which says
-# how busy the machine is, not what the program drew. As root (CI) the
-# program runs ahead of the machine's other work, so that the pane shows
-# what it draws; elsewhere it runs as it is.
-ahead=""
-[ "$(id -u)" = 0 ] && nice -n -10 true 2>/dev/null && ahead="nice -n -10 "
-
 run_edition() {
   local binary=$1 title=$2 item1=$3 about_title=$4 prompt=$5 thanks=$6 see_you=$7
   rm -f "$work/after"
-  tm send-keys -t galo "clear; $ahead$binary; stty -g >$work/after" Enter
+  tm send-keys -t galo "clear; $binary; stty -g >$work/after" Enter
   # The first showing opens with the animation.
   [ "$(growing_boxes "$title")" -gt 0 ] || fail "no opening animation"
   wait_pane galo "$title" "the main menu of $binary"
