@@ -105,21 +105,24 @@ expect_cell() {
 }
 
 # The growing boxes of the opening animation on row 8 (the menu's own top
-# border is 30 wide). Counts the captures that show one, from now until the
-# menu with the title $1 is up and the text $2 (if given) gone, 60 s at
-# most, so that a slow start on a busy machine is no missed animation
-# (scaled for the build); and counts once more if what the program wrote
-# to the pane meanwhile holds
-# one: on a busy machine a capture can miss a box that stands for a tick,
-# the bytes never do. (The first box shown is written whole over the
-# backdrop, so its border is one run of the written bytes.)
+# border is 30 wide), from the keys just sent (the pane's bytes counted
+# from $boxes_from, taken before them). Counts the captures that show one,
+# until the menu with the title $1 is up and the text $2 (if given) gone,
+# 60 s at most (scaled for the build), so that a slow start on a busy
+# machine is no missed animation; and counts once more if what the program
+# wrote to the pane meanwhile holds one: on a busy machine a capture can
+# miss a box that stands for a tick, the bytes never do. (The first box
+# shown is written whole over the backdrop, so its border is one run of the
+# written bytes.) tmux hands those bytes to the pipe's reader, which may
+# write them to the file well after the pane shows the menu: they are read
+# until a box is found or the file has stood still for a second (the menu
+# waits for a key and writes nothing more).
 growing_boxes() {
-  local seen=0 row b6 b12 b18 b24 from deadline=$((SECONDS + $(scaled 60)))
+  local seen=0 row b6 b12 b18 b24 from=$boxes_from deadline=$((SECONDS + $(scaled 60)))
   b6=$(printf '═%.0s' $(seq 6))
   b12=$b6$b6
   b18=$b12$b6
   b24=$b12$b12
-  from=$(stat -c %s "$work/pane.bytes")
   while ((SECONDS < deadline)); do
     row=$(tm capture-pane -p -t galo -S 7 -E 7)
     case "$row" in *"╔$b6╗"* | *"╔$b12╗"* | *"╔$b18╗"* | *"╔$b24╗"*) seen=$((seen + 1)) ;; esac
@@ -128,8 +131,18 @@ growing_boxes() {
       pane | grep -q -- "$2" || break
     fi
   done
-  tail -c +$((from + 1)) "$work/pane.bytes" |
-    grep -q -F -e "╔$b6╗" -e "╔$b12╗" -e "╔$b18╗" -e "╔$b24╗" && seen=$((seen + 1))
+  local size last=-1 still=0
+  deadline=$((SECONDS + $(scaled 30)))
+  while ((SECONDS < deadline && still < 10)); do
+    size=$(stat -c %s "$work/pane.bytes")
+    if tail -c +$((from + 1)) "$work/pane.bytes" |
+      grep -q -F -e "╔$b6╗" -e "╔$b12╗" -e "╔$b18╗" -e "╔$b24╗"; then
+      seen=$((seen + 1))
+      break
+    fi
+    if ((size == last)); then still=$((still + 1)); else still=0 last=$size; fi
+    sleep 0.1
+  done
   echo "$seen"
 }
 
@@ -144,6 +157,7 @@ tm send-keys -t galo "stty -g >$work/before" Enter
 run_edition() {
   local binary=$1 title=$2 item1=$3 about_title=$4 prompt=$5 thanks=$6 see_you=$7
   rm -f "$work/after"
+  boxes_from=$(stat -c %s "$work/pane.bytes")
   tm send-keys -t galo "clear; $binary; stty -g >$work/after" Enter
   # The first showing opens with the animation.
   [ "$(growing_boxes "$title")" -gt 0 ] || fail "no opening animation"
@@ -185,6 +199,7 @@ run_edition() {
   expect_cell 12 62 darkgrey black "the about window's shadow"
 
   # Any key: back to the menu, on a fresh backdrop, without the animation.
+  boxes_from=$(stat -c %s "$work/pane.bytes")
   tm send-keys -t galo x
   [ "$(growing_boxes "$title" "$about_title")" -eq 0 ] || fail "the animation played again"
   wait_gone galo "$about_title" "the about window"
