@@ -61,9 +61,12 @@ start_case term_timed_test 80 25 "$galo_en" /S:10
 start_case hup_timed_test 80 25 "$galo_en" /S:10
 start_case int_about 80 25 "$galo_en"
 start_case int_detail 80 25 "$galo_en" /D /S:1
-start_case small_terminal 60 20 "$galo_en" /S:10
+# The two cases that act during a CPU test and then wait for its end time
+# it for 30 s: a busy machine may take seconds to see a test under way,
+# and one of 10 s could be over before it is seen.
+start_case small_terminal 60 20 "$galo_en" /S:30
 start_case keys_in_menu 80 25 "$galo_en"
-start_case keys_in_test 80 25 "$galo_en" /S:10
+start_case keys_in_test 80 25 "$galo_en" /S:30
 # Ctrl+Z needs a shell with job control in the pane.
 tm new-session -d -s suspend -x 80 -y 25 \
   "$(clean_env) TERM=xterm-256color HOME=$work RUN_DIR=$work LC_ALL=C.UTF-8 PS1='PROMPT> ' bash --norc --noprofile -i"
