@@ -15,9 +15,12 @@ make_work
 supp="$(cd "$(dirname "$0")" && pwd)/glib_load.supp"
 cd "$work" || exit 1
 # The run's nineteen timed tests take about a minute; valgrind makes the
-# rest many times slower. The bound stays below the suite's own for the
-# script, so that a hang is told here, with valgrind's log.
-bound=$(scaled 240)
+# rest many times slower, and runs the program's threads one at a time, so
+# the run slows down most of all when the machine is busy (seen: 60 s
+# alone, over 240 s beside thirty other scripts on 15 processors). The
+# bound stays below the suite's own for this script (tests/CMakeLists.txt),
+# so that a hang is told here, with valgrind's log.
+bound=$(scaled 600)
 printf '\r' | env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 \
   timeout "$bound" valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
   --show-leak-kinds=all --suppressions="$supp" "$galo_en" /S:1 /F:R >out 2>valgrind.log
