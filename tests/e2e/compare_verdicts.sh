@@ -53,18 +53,28 @@ _stopped_or_ended() {
   state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
   [ -z "$state" ] || [ "$state" = T ] || [ "$state" = Z ]
 }
-# One stop and continue a second, for as long as the run lasts (about 21 s).
-# The second is the rhythm of the disturbance, not a wait for anything:
-# every stop is waited for before its continue.
+# Has used processor time since $2 ticks, or is gone: it ran after its
+# continue.
+_ran_since_or_ended() {
+  local ticks
+  ticks=$(cpu_ticks "$1") || return 0
+  [ -z "$ticks" ] || ((ticks > $2))
+}
+# Stopped and continued over and over for as long as the run lasts (about
+# 21 s): every stop is waited for before its continue, and every continue
+# until the run has used the processor again, so it makes progress between
+# stops however busy the machine is.
 stops=0
 deadline=$((SECONDS + $(scaled 120)))
 while kill -0 "$disturbed" 2>/dev/null; do
   ((SECONDS < deadline)) || fail "the disturbed run had not ended after $(scaled 120) s"
   kill -STOP "$disturbed" 2>/dev/null || break
   wait_until 10 "the disturbed run to stop" _stopped_or_ended "$disturbed"
+  ticks=$(cpu_ticks "$disturbed") || break
   kill -CONT "$disturbed" 2>/dev/null
   ((++stops))
-  sleep 1
+  wait_until 30 "the disturbed run to run again after its continue" \
+    _ran_since_or_ended "$disturbed" "${ticks:-0}"
 done
 wait "$disturbed" || fail "the disturbed run ended with status $? (after $stops stops)"
 wait_ended 120 "$real" "the full battery to end"
