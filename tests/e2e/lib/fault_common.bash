@@ -155,13 +155,28 @@ wait_under_way() {
 # Waits SECONDS for process PID, a job of the script, to end, and checks that
 # it ended with STATUS (its stderr, in $work/NAME.err, is told if not); one
 # still running then is killed.
+# What each thread of a process that did not end was doing: its name, its
+# state and the kernel function it sleeps in, on one line.
+thread_states() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    printf '%s %s %s; ' "$(cat "$task/comm" 2>/dev/null)" \
+      "$(awk '{print $3}' "$task/stat" 2>/dev/null)" "$(cat "$task/wchan" 2>/dev/null)"
+  done
+}
+
 expect_end() {
   local name=$1 pid=$2 seconds=$(($3 * time_scale)) expected=$4 status
   for _ in $(seq $((seconds * 10))); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "$name: still running after $seconds s"; }
+  if kill -0 "$pid" 2>/dev/null; then
+    local threads
+    threads=$(thread_states "$pid")
+    kill "$pid"
+    fail "$name: still running after $seconds s; its threads: $threads; stderr: $(cat "$work/$name.err" 2>/dev/null)"
+  fi
   wait "$pid"
   status=$?
   [ "$status" = "$expected" ] || fail "$name: status $status, expected $expected; stderr: $(cat "$work/$name.err")"
@@ -191,7 +206,7 @@ class Event(ctypes.Union):
     _fields_ = [("message", ClientMessage), ("pad", ctypes.c_long * 24)]
 x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                          ctypes.POINTER(Event)]
-x.XFlush.argtypes = [ctypes.c_void_p]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 display = x.XOpenDisplay(None)
 if not display:
     sys.exit("cannot open the display")
@@ -202,7 +217,12 @@ event.message.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
 event.message.format = 32
 event.message.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
 x.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
-x.XFlush(display)
+# Wait until the server has handled the request. Were the request only
+# flushed, this client could end before the server read it, and on a busy
+# machine the server then sometimes drops it with the connection: the close
+# never reaches the window (seen about once in a hundred closes, with the
+# program asleep on its connection and nothing queued).
+x.XSync(display, 0)
 PY
 }
 
