@@ -152,9 +152,6 @@ wait_under_way() {
   wait_busy "$2" "$pid" "$1: a timed test to be under way"
 }
 
-# Waits SECONDS for process PID, a job of the script, to end, and checks that
-# it ended with STATUS (its stderr, in $work/NAME.err, is told if not); one
-# still running then is killed.
 # What each thread of a process that did not end was doing: its name, its
 # state and the kernel function it sleeps in, on one line.
 thread_states() {
@@ -165,6 +162,9 @@ thread_states() {
   done
 }
 
+# Waits SECONDS for process PID, a job of the script, to end, and checks that
+# it ended with STATUS (its stderr, in $work/NAME.err, is told if not); one
+# still running then is killed, after what its threads were doing is told.
 expect_end() {
   local name=$1 pid=$2 seconds=$(($3 * time_scale)) expected=$4 status
   for _ in $(seq $((seconds * 10))); do
